@@ -1,0 +1,24 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "app/table_types.h"
+#include "render/glyph_tables.h"
+
+namespace rotalux {
+
+std::uint16_t Reverse12(std::uint16_t w);
+std::uint8_t Reverse7(std::uint8_t b);
+
+void ConvertAsciiGlyph(GlyphCell& cell);
+void ConvertSymbolGlyph(GlyphCell& cell);
+void ConvertHanziGlyph(GlyphCell& cell);
+
+// Each renderer recomputes the whole line from the text and overwrites all
+// 156 words of `image`, the text centred and reading from lower to higher index.
+void RenderChineseLine(const std::u16string& text, ColumnImage& image);
+void RenderEnglishLine(const std::u16string& text, ColumnImage& image);
+void RenderLine(LanguageMode mode, const std::u16string& text, ColumnImage& image);
+
+}  // namespace rotalux
