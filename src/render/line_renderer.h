@@ -15,6 +15,11 @@ void ConvertAsciiGlyph(GlyphCell& cell);
 void ConvertSymbolGlyph(GlyphCell& cell);
 void ConvertHanziGlyph(GlyphCell& cell);
 
+// The blank columns after the last text column of a Chinese line of
+// `columns` (0..156) columns: 78 - columns / 2 rounded down, one less for
+// 110, 112, 122 and 124 columns.
+int ChineseRightMargin(int columns);
+
 // Each renderer recomputes the whole line from the text and overwrites all
 // 156 words of `image`, the text centred and reading from lower to higher index.
 void RenderChineseLine(const std::u16string& text, ColumnImage& image);

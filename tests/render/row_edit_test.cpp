@@ -1,0 +1,226 @@
+#include "render/row_edit.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "render/line_renderer.h"
+
+namespace rotalux {
+namespace {
+
+constexpr char16_t kZhong = 0x4E2D;
+constexpr char16_t kWen = 0x6587;
+
+std::u16string Repeat(char16_t unit, int count) {
+  return std::u16string(count, unit);
+}
+
+// Like an edit box, a row reports every change of its text, the program's own included.
+class EchoingRow : public PlainRow {
+ public:
+  std::function<void()> onChange;
+  void SetText(const std::u16string& text) override {
+    PlainRow::SetText(text);
+    if (onChange) onChange();
+  }
+};
+
+// The window's side of a text change: rows wired to the change handler, the
+// message box and the caret.
+class RowEditTest : public EntryFeedback, public testing::Test {
+ protected:
+  RowEditTest() : table_(RowPointers()) {
+    for (int n = 1; n <= kRowControls; ++n) {
+      rows_[n - 1].onChange = [this, n] { OnRowTextChanged(table_, n, *this); };
+    }
+    table_.SetupLanguage(LanguageMode::English);
+  }
+
+  void ShowBadCharacterMessage() override { ++messages_; }
+  void MoveCaretToEnd(int row) override { caretMovedInRow_ = row; }
+
+  void SetMode(LanguageMode mode) { table_.SetupLanguage(mode); }
+  void Type(int row, const std::u16string& text) { rows_[row - 1].SetText(text); }
+  std::u16string Text(int row) const { return rows_[row - 1].Text(); }
+  const ColumnImage& Image(int row) const { return table_.ColumnImages[row - 1]; }
+  ColumnImage Rendered(const std::u16string& text) const {
+    ColumnImage image;
+    RenderLine(table_.Mode, text, image);
+    return image;
+  }
+
+  std::array<EchoingRow, kRowControls> rows_;
+  MessageTable table_;
+  int messages_ = 0;
+  int caretMovedInRow_ = 0;
+
+ private:
+  std::array<TableRow*, kRowControls> RowPointers() {
+    std::array<TableRow*, kRowControls> pointers;
+    for (int i = 0; i < kRowControls; ++i) pointers[i] = &rows_[i];
+    return pointers;
+  }
+};
+
+TEST_F(RowEditTest, ATextChangeRendersTheRowsLineEnablesTheNextRowAndMarksTheTable) {
+  Type(3, u"HI");
+  EXPECT_EQ(table_.CurrentLine, 2);
+  EXPECT_EQ(Image(3), Rendered(u"HI"));
+  EXPECT_TRUE(rows_[3].Enabled());
+  EXPECT_FALSE(rows_[4].Enabled());
+  EXPECT_EQ(table_.RowsInUse, 3);
+  EXPECT_TRUE(table_.Modified);
+  EXPECT_EQ(messages_, 0);
+}
+
+TEST_F(RowEditTest, ALanguageSetupIsNotTakenForTyping) {
+  Type(1, u"HI");
+  const ColumnImage before = Image(1);
+  table_.Modified = false;
+  SetMode(LanguageMode::Chinese);
+  EXPECT_FALSE(table_.Modified);
+  EXPECT_EQ(Text(1), u"");
+  EXPECT_EQ(Image(1), before);
+  EXPECT_FALSE(rows_[1].Enabled());
+}
+
+TEST_F(RowEditTest, ASuppressedChangeIsIgnored) {
+  table_.SuppressEditChange = true;
+  Type(2, u"\xE9");
+  EXPECT_EQ(table_.CurrentLine, 0);
+  EXPECT_EQ(Image(2), ColumnImage{});
+  EXPECT_FALSE(rows_[2].Enabled());
+  EXPECT_EQ(table_.RowsInUse, 0);
+  EXPECT_FALSE(table_.Modified);
+  EXPECT_EQ(messages_, 0);
+}
+
+TEST_F(RowEditTest, DeletingTheTextBlanksTheLineButKeepsTheRowsItOpened) {
+  Type(3, u"HI");
+  table_.Modified = false;
+  Type(3, u"");
+  EXPECT_EQ(Image(3), ColumnImage{});
+  EXPECT_TRUE(rows_[3].Enabled());
+  EXPECT_EQ(table_.RowsInUse, 3);
+  EXPECT_TRUE(table_.Modified);
+}
+
+TEST_F(RowEditTest, RowsInUseIsNeverLowered) {
+  Type(5, u"A");
+  Type(2, u"B");
+  EXPECT_EQ(table_.RowsInUse, 5);
+}
+
+TEST_F(RowEditTest, AChangeInRow8EnablesTheHiddenRow9) {
+  Type(8, u"A");
+  EXPECT_TRUE(rows_[8].Enabled());
+  EXPECT_EQ(table_.RowsInUse, 8);
+}
+
+TEST_F(RowEditTest, AChangeInAHiddenRowEnablesNothing) {
+  Type(9, u"A");
+  EXPECT_EQ(table_.CurrentLine, 8);
+  EXPECT_FALSE(rows_[9].Enabled());
+  EXPECT_EQ(table_.RowsInUse, 0);
+}
+
+TEST_F(RowEditTest, ClickingRow1OfAnEmptyTableCountsTwoRows) {
+  OnRowClicked(table_, 1);
+  EXPECT_EQ(table_.CurrentLine, 0);
+  EXPECT_EQ(table_.RowsInUse, 2);
+  EXPECT_FALSE(table_.Modified);
+}
+
+TEST_F(RowEditTest, EnglishBadCharacterShowsTheMessageStaysAndDrawsABlankColumn) {
+  Type(1, u"A\xE9");
+  EXPECT_EQ(messages_, 1);
+  EXPECT_EQ(Text(1), u"A\xE9");
+  EXPECT_EQ(Image(1), Rendered(u"A\xE9"));
+  Type(1,
+       u"A\xE9"
+       "B");
+  EXPECT_EQ(messages_, 2);
+  EXPECT_TRUE(table_.Modified);
+}
+
+TEST_F(RowEditTest, EnglishTakesAChineseCharacterByItsLowByte) {
+  Type(1, {kZhong});
+  EXPECT_EQ(messages_, 0);
+  EXPECT_EQ(Image(1), Rendered(u"-"));
+}
+
+TEST_F(RowEditTest, EnglishTextOverTheEditLimitIsCutOnItsNextChange) {
+  table_.SuppressEditChange = true;
+  Type(1, Repeat('A', 30));
+  table_.SuppressEditChange = false;
+  Type(1, Repeat('A', 30) + u"B");
+  EXPECT_EQ(Text(1), Repeat('A', 26));
+  EXPECT_EQ(Image(1), Rendered(Repeat('A', 26)));
+  EXPECT_EQ(caretMovedInRow_, 0);
+  EXPECT_EQ(messages_, 0);
+}
+
+class ChineseRowEditTest : public RowEditTest {
+ protected:
+  ChineseRowEditTest() { SetMode(LanguageMode::Chinese); }
+};
+
+TEST_F(ChineseRowEditTest, TwelveChineseCharactersAreAccepted) {
+  Type(1, Repeat(kZhong, 12));
+  EXPECT_EQ(Text(1), Repeat(kZhong, 12));
+  EXPECT_EQ(Image(1), Rendered(Repeat(kZhong, 12)));
+  EXPECT_EQ(caretMovedInRow_, 0);
+  EXPECT_EQ(messages_, 0);
+}
+
+TEST_F(ChineseRowEditTest, AThirteenthChineseCharacterIsCutOffWithTheCaretAtTheEnd) {
+  Type(2, Repeat(kZhong, 12) + kWen);
+  EXPECT_EQ(Text(2), Repeat(kZhong, 12));
+  EXPECT_EQ(Image(2), Rendered(Repeat(kZhong, 12)));
+  EXPECT_EQ(caretMovedInRow_, 2);
+  EXPECT_EQ(messages_, 0);
+  EXPECT_TRUE(table_.Modified);
+}
+
+TEST_F(ChineseRowEditTest, ElevenChineseAndTwoAsciiFitAndAThirdAsciiIsCutOff) {
+  const std::u16string fits = Repeat(kZhong, 11) + u"ab";
+  Type(1, fits);
+  EXPECT_EQ(Text(1), fits);
+  EXPECT_EQ(caretMovedInRow_, 0);
+  Type(1, fits + u"c");
+  EXPECT_EQ(Text(1), fits);
+  EXPECT_EQ(Image(1), Rendered(fits));
+}
+
+TEST_F(ChineseRowEditTest, InsertingAtTheFrontOfAFullLineDropsTheLastCharacter) {
+  Type(1, Repeat(kZhong, 12));
+  Type(1, kWen + Repeat(kZhong, 12));
+  EXPECT_EQ(Text(1), kWen + Repeat(kZhong, 11));
+}
+
+TEST_F(ChineseRowEditTest, BadCharacterShowsTheMessageStaysAndDrawsNothing) {
+  Type(1,
+       u"A\xE9"
+       "B");
+  EXPECT_EQ(messages_, 1);
+  EXPECT_EQ(Text(1),
+            u"A\xE9"
+            "B");
+  EXPECT_EQ(Image(1), Rendered(u"AB"));
+}
+
+TEST_F(ChineseRowEditTest, EnglishPictogramsAreRefused) {
+  for (char16_t unit = 161; unit <= 170; ++unit) Type(1, std::u16string(1, unit));
+  EXPECT_EQ(messages_, 10);
+}
+
+TEST_F(ChineseRowEditTest, ACutBackTextWithABadCharacterShowsTheMessageOnce) {
+  Type(1, u"\xE9" + Repeat(kZhong, 12));
+  EXPECT_EQ(messages_, 1);
+  EXPECT_EQ(Text(1), u"\xE9" + Repeat(kZhong, 11));
+  EXPECT_FALSE(table_.SuppressEditChange);
+}
+
+}  // namespace
+}  // namespace rotalux
