@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "device/device_notifications.h"
+#include "device/device_ui.h"
+#include "device/hid_link.h"
+#include "device/report_transfer.h"
+#include "device/usb_timer.h"
+
+namespace rotalux {
+
+// The device link of the program: the connection to the fan, its hot-plug
+// tracking and the transfer. Nothing here knows whether the HID backend is
+// the real one or a simulated fan.
+class DeviceLink {
+ public:
+  DeviceLink(HidBackend& backend, UsbTimer& timer, const Clock& clock, DeviceUi& ui);
+
+  // Opens the fan if it is there, shows the state, and registers for
+  // device changes; when that fails it says so and works on without them.
+  void StartUp(DeviceNotifications& notifications);
+
+  // An HID interface arrived or was removed.
+  void OnDeviceChange(DeviceChange change);
+
+  void BtnSendClick(std::vector<std::uint8_t> image) { transfer_.BtnSendClick(std::move(image)); }
+  void USBTimerTimer() { transfer_.USBTimerTimer(); }
+  void StopReadThread() { transfer_.StopReadThread(); }
+
+  HidLink& Link() { return link_; }
+  ReportTransfer& Transfer() { return transfer_; }
+
+ private:
+  void ShowConnection(bool connected);
+
+  HidLink link_;
+  ReportTransfer transfer_;
+  DeviceUi& ui_;
+};
+
+}  // namespace rotalux

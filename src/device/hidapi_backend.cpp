@@ -1,0 +1,121 @@
+#include "device/hidapi_backend.h"
+
+#include <hidapi/hidapi.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <condition_variable>
+#include <mutex>
+#include <system_error>
+#include <thread>
+
+namespace rotalux {
+
+namespace {
+
+// hidapi cannot wake a read from another thread, so a read waits in short
+// slices and looks for a cancel between them.
+constexpr auto kReadSlice = std::chrono::milliseconds(10);
+
+// hidraw leaves the report id 0 out of the input reports of a device
+// without numbered reports; put it back so that byte 1 is the first payload
+// byte on every system.
+Report WithReportId(const std::array<unsigned char, kReportLength>& data, int length) {
+  Report report{};
+  if (length >= kReportLength) {
+    std::copy(data.begin(), data.end(), report.begin());
+  } else {
+    std::copy_n(data.begin(), length, report.begin() + 1);
+  }
+  return report;
+}
+
+// A write that has been handed to a helper thread. hidraw writes block
+// until the device takes the report, and cannot be cancelled; a write that
+// outlives its limit keeps its device open until it returns.
+struct PendingWrite {
+  std::mutex mutex;
+  std::condition_variable finished;
+  bool done = false;
+  int result = -1;
+};
+
+class HidapiHandle : public HidHandle, public std::enable_shared_from_this<HidapiHandle> {
+ public:
+  explicit HidapiHandle(hid_device* device) : device_(device) {}
+  ~HidapiHandle() override { hid_close(device_); }
+
+  WriteOutcome Write(const Report& report, std::chrono::milliseconds limit) override {
+    auto pending = std::make_shared<PendingWrite>();
+    try {
+      std::thread([self = shared_from_this(), pending, report] {
+        const int result = hid_write(self->device_, report.data(), report.size());
+        std::lock_guard lock(pending->mutex);
+        pending->result = result;
+        pending->done = true;
+        pending->finished.notify_all();
+      }).detach();
+    } catch (const std::system_error&) {
+      return WriteOutcome::WaitFailed;
+    }
+    std::unique_lock lock(pending->mutex);
+    if (!pending->finished.wait_for(lock, limit, [&] { return pending->done; })) {
+      return WriteOutcome::TimedOut;
+    }
+    return pending->result == static_cast<int>(report.size()) ? WriteOutcome::Written
+                                                              : WriteOutcome::FailedAtOnce;
+  }
+
+  ReadOutcome Read(Report& report, std::chrono::milliseconds limit) override {
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    for (;;) {
+      if (cancelRequested_.exchange(false)) return ReadOutcome::Cancelled;
+      const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+          deadline - std::chrono::steady_clock::now());
+      if (left.count() <= 0) return ReadOutcome::TimedOut;
+      const int slice = static_cast<int>(std::min(left, kReadSlice).count());
+      std::array<unsigned char, kReportLength> data{};
+      const int got = hid_read_timeout(device_, data.data(), data.size(), slice);
+      if (got < 0) return ReadOutcome::Failed;
+      if (got > 0) {
+        report = WithReportId(data, got);
+        return ReadOutcome::Received;
+      }
+    }
+  }
+
+  void Cancel() override { cancelRequested_.store(true); }
+
+ private:
+  hid_device* device_;
+  std::atomic<bool> cancelRequested_ = false;
+};
+
+}  // namespace
+
+HidapiBackend::HidapiBackend() {
+  hid_init();
+}
+
+HidapiBackend::~HidapiBackend() {
+  hid_exit();
+}
+
+std::vector<HidDeviceInfo> HidapiBackend::Enumerate() {
+  std::vector<HidDeviceInfo> devices;
+  hid_device_info* list = hid_enumerate(0, 0);
+  for (hid_device_info* info = list; info; info = info->next) {
+    devices.push_back({info->path, info->vendor_id, info->product_id});
+  }
+  hid_free_enumeration(list);
+  return devices;
+}
+
+std::shared_ptr<HidHandle> HidapiBackend::Open(const std::string& path) {
+  hid_device* device = hid_open_path(path.c_str());
+  if (!device) return nullptr;
+  return std::make_shared<HidapiHandle>(device);
+}
+
+}  // namespace rotalux

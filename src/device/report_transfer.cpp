@@ -1,0 +1,154 @@
+#include "device/report_transfer.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <utility>
+
+namespace rotalux {
+
+namespace {
+
+constexpr const char* kWriteErrorCaption = "Quillmarsh";
+
+const char* WriteErrorText(WriteOutcome outcome) {
+  switch (outcome) {
+    case WriteOutcome::Written:
+      return nullptr;
+    case WriteOutcome::FailedAtOnce:
+      return "USB Writer Data Error:ERROR_IO_PENDING";
+    case WriteOutcome::FailedOnCompletion:
+      return "USB Writer Data Error:WAIT_OBJECT_0";
+    case WriteOutcome::TimedOut:
+      return "USB Writer Data timeout:WAIT_TIMEOUT";
+    case WriteOutcome::WaitFailed:
+      break;
+  }
+  return "USB Writer Data Error:default";
+}
+
+}  // namespace
+
+ReportTransfer::ReportTransfer(HidLink& link, UsbTimer& timer, const Clock& clock, DeviceUi& ui)
+    : link_(link), USBTimer_(timer), clock_(clock), ui_(ui) {}
+
+ReportTransfer::~ReportTransfer() {
+  StopReadThread();
+}
+
+void ReportTransfer::BtnSendClick(std::vector<std::uint8_t> image) {
+  if (image.empty() || image.size() % kPayloadLength != 0) {
+    throw std::invalid_argument("a download image is a non-empty row of 8-byte payloads");
+  }
+  SendPosition_ = 0;
+  DownloadImage_ = std::move(image);
+  if (!link_.Connected()) return;
+  StopReadThread();
+  ReadThread_ = std::make_unique<CReadDataThread>(link_, InputReport_);
+  lostReports_ = 0;
+  SendFirstReport();
+}
+
+void ReportTransfer::SendFirstReport() {
+  InputReport_.Blank(1, 1);
+  OutputReport_[0] = 0x00;
+  std::copy_n(DownloadImage_.begin(), kPayloadLength, OutputReport_.begin() + 1);
+  SendPosition_ = kPayloadLength;
+  USBTimer_.SetEnabled(true);
+  ShowProgress(DownloadProgress::State::Running);
+  WriteReport(OutputReport_);
+}
+
+void ReportTransfer::SendNextReport() {
+  InputReport_.Blank(1, kReportLength - 1);
+  OutputReport_[0] = 0x00;
+  std::copy_n(DownloadImage_.begin() + SendPosition_, kPayloadLength, OutputReport_.begin() + 1);
+  SendPosition_ += kPayloadLength;
+  ShowProgress(DownloadProgress::State::Running);
+  WriteReport(OutputReport_);
+}
+
+void ReportTransfer::USBTimerTimer() {
+  USBTimer_.SetEnabled(false);
+  if (SendPosition_ == kPayloadLength) {
+    if (InputReport_.Load()[1] == kReadyAnswer) {
+      SendNextReport();
+    } else {
+      NoteIfWaiting();
+    }
+    USBTimer_.SetEnabled(true);
+    return;
+  }
+  if (SendPosition_ >= static_cast<int>(DownloadImage_.size())) {
+    FinishDownload();
+    return;
+  }
+  USBTimer_.SetEnabled(true);
+  // Only bytes 2..8 are echoed. A report sent as 0xFF there counts as
+  // answered at once, since the send blanked the input report to 0xFF.
+  const Report input = InputReport_.Load();
+  if (std::equal(input.begin() + kFirstEchoedByte, input.end(),
+                 OutputReport_.begin() + kFirstEchoedByte)) {
+    SendNextReport();
+  } else {
+    NoteIfWaiting();
+  }
+}
+
+void ReportTransfer::WriteReport(const Report& report) {
+  std::shared_ptr<HidHandle> handle = link_.FindDevice() ? link_.WriteHandle() : nullptr;
+  if (!handle) {
+    NoteLostReport(nullptr);
+    return;
+  }
+  const WriteOutcome outcome = handle->Write(report, kWriteLimit);
+  if (outcome != WriteOutcome::Written) NoteLostReport(WriteErrorText(outcome));
+}
+
+void ReportTransfer::NoteLostReport(const char* box) {
+  ++lostReports_;
+  if (box) ui_.ShowBox(box, kWriteErrorCaption);
+}
+
+void ReportTransfer::FinishDownload() {
+  // A report that never reached the fan leaves a hole in its memory: that
+  // download has failed, even though every report was sent out.
+  if (lostReports_ > 0) {
+    ShowProgress(DownloadProgress::State::Failed);
+    ui_.ShowMessage(kDownloadFailedText);
+  } else {
+    ShowProgress(DownloadProgress::State::Succeeded);
+    ui_.ShowMessage(kDownloadSucceededText);
+  }
+}
+
+void ReportTransfer::StopReadThread() {
+  if (!ReadThread_) return;
+  ReadThread_->Stop();
+  ReadThread_.reset();
+}
+
+void ReportTransfer::StopDownload() {
+  StopReadThread();
+  const bool wasRunning = USBTimer_.Enabled();
+  USBTimer_.SetEnabled(false);
+  if (wasRunning) ShowProgress(DownloadProgress::State::Stopped);
+}
+
+void ReportTransfer::ShowProgress(DownloadProgress::State state) {
+  if (state == DownloadProgress::State::Running) lastReportAt_ = clock_.Now();
+  progressState_ = state;
+  ui_.ShowProgress({state, SendPosition_ / kPayloadLength, ReportCount()});
+}
+
+void ReportTransfer::NoteIfWaiting() {
+  if (progressState_ == DownloadProgress::State::Running &&
+      clock_.Now() - lastReportAt_ >= kWaitingAfter) {
+    ShowProgress(DownloadProgress::State::Waiting);
+  }
+}
+
+int ReportTransfer::ReportCount() const {
+  return static_cast<int>(DownloadImage_.size()) / kPayloadLength;
+}
+
+}  // namespace rotalux

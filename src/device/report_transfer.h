@@ -1,0 +1,79 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "device/device_ui.h"
+#include "device/hid_link.h"
+#include "device/input_report.h"
+#include "device/read_data_thread.h"
+#include "device/usb_timer.h"
+
+namespace rotalux {
+
+// A fan that has not answered for this long is shown as waiting.
+inline constexpr auto kWaitingAfter = std::chrono::seconds(3);
+
+inline constexpr const char* kDownloadSucceededText = "USB download data successfully.";
+inline constexpr const char* kDownloadFailedText =
+    "USB download failed: some data could not be written to the fan. "
+    "Please check the fan and send the data again.";
+
+// The download of an image to the fan, report by report: each report goes
+// out once the fan has answered the one before. Runs on the interface
+// thread; the owner of the UsbTimer calls USBTimerTimer on its ticks.
+class ReportTransfer {
+ public:
+  ReportTransfer(HidLink& link, UsbTimer& timer, const Clock& clock, DeviceUi& ui);
+  ~ReportTransfer();
+  ReportTransfer(const ReportTransfer&) = delete;
+  ReportTransfer& operator=(const ReportTransfer&) = delete;
+
+  // The send button's work once the preview has stopped and the image has
+  // been built: starts the download over, or does nothing more when no fan
+  // is connected. The image is a non-empty row of 8-byte payloads.
+  void BtnSendClick(std::vector<std::uint8_t> image);
+
+  // One poll of the fan's answer.
+  void USBTimerTimer();
+
+  // Ends the report reader, waiting for it; nothing when none runs.
+  void StopReadThread();
+
+  // The fan has gone: the reader and the timer stop, without a message.
+  void StopDownload();
+
+  int SendPosition() const { return SendPosition_; }
+  const std::vector<std::uint8_t>& DownloadImage() const { return DownloadImage_; }
+  bool ReadThreadRunning() const { return ReadThread_ != nullptr; }
+
+ private:
+  void SendFirstReport();
+  void SendNextReport();
+  void WriteReport(const Report& report);
+  void NoteLostReport(const char* box);
+  void FinishDownload();
+  void ShowProgress(DownloadProgress::State state);
+  void NoteIfWaiting();
+  int ReportCount() const;
+
+  HidLink& link_;
+  UsbTimer& USBTimer_;
+  const Clock& clock_;
+  DeviceUi& ui_;
+
+  std::vector<std::uint8_t> DownloadImage_;
+  Report OutputReport_{};
+  InputReport InputReport_;
+  int SendPosition_ = 0;
+  std::unique_ptr<CReadDataThread> ReadThread_;
+
+  // Reports of this download that did not reach the fan.
+  int lostReports_ = 0;
+  DownloadProgress::State progressState_ = DownloadProgress::State::Stopped;
+  std::chrono::steady_clock::time_point lastReportAt_;
+};
+
+}  // namespace rotalux

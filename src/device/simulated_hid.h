@@ -1,0 +1,81 @@
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "device/device_notifications.h"
+#include "device/hid_device.h"
+
+namespace rotalux {
+
+// How a simulated fan behaves. Writes are counted from 0 over the fan's
+// life, stalled and failed ones included.
+struct FanBehaviour {
+  // How long after a report the fan's answer can be read.
+  std::chrono::milliseconds answerDelay{0};
+  bool answers = true;
+  // Byte 1 of every answer is 0x00 instead of the ready mark 0xA1.
+  bool answersReadyWrongly = false;
+  // Write index -> byte (1..8) of its answer that differs from the report.
+  std::map<int, int> wrongEchoes;
+  // Writes that do not finish within their limit and are cancelled.
+  std::set<int> stalledWrites;
+  // Writes that fail, and how.
+  std::map<int, WriteOutcome> failedWrites;
+  // The fan is unplugged once it has received this many reports.
+  std::optional<int> unplugAfterReports;
+};
+
+// A simulated fan and the HID interfaces around it, in process. Each fan
+// answers a report with byte 1 = 0xA1 and a copy of bytes 2..8, records
+// every report it receives, and misbehaves as told. Like hidraw, every open
+// handle gets its own copy of each answer that arrives after it was opened.
+class SimulatedHid : public HidBackend, public DeviceNotifications {
+ public:
+  SimulatedHid();
+  ~SimulatedHid() override;
+
+  // Adds a fan at the end of the enumeration order and returns its path.
+  std::string AddFan(FanBehaviour behaviour = {});
+  // Adds some other HID interface (a mouse, a keyboard) and returns its path.
+  std::string AddDevice(std::uint16_t vendorId, std::uint16_t productId);
+
+  // Takes the interface away or brings it back, and announces the change.
+  void Unplug(const std::string& path);
+  void Plug(const std::string& path);
+
+  std::vector<Report> ReceivedReports(const std::string& path) const;
+  // Bytes 1..8 of every received report, in order.
+  std::vector<std::uint8_t> ReceivedBytes(const std::string& path) const;
+  int OpenCount(const std::string& path) const;
+
+  // How device changes reach the interface thread: `post` runs a job there
+  // later. Without a poster they wait for DeliverDeviceChanges.
+  void SetPoster(std::function<void(std::function<void()>)> post);
+  void DeliverDeviceChanges();
+
+  std::vector<HidDeviceInfo> Enumerate() override;
+  std::shared_ptr<HidHandle> Open(const std::string& path) override;
+  bool Register(std::function<void(DeviceChange)> onChange) override;
+
+  struct State;
+
+ private:
+  void Announce(DeviceChange change);
+
+  std::shared_ptr<State> state_;
+  std::function<void(DeviceChange)> onChange_;
+  std::function<void(std::function<void()>)> post_;
+  std::vector<DeviceChange> undelivered_;
+};
+
+}  // namespace rotalux
