@@ -1,0 +1,43 @@
+#include "preview/fan_preview.h"
+
+#include "preview/preview_painter.h"
+
+namespace rotalux {
+
+namespace {
+constexpr int kTickMilliseconds = 40;
+}
+
+FanPreview::FanPreview(const MessageTable& table, ShowDisc showDisc)
+    : table_(table),
+      engine_(table),
+      showDisc_(std::move(showDisc)),
+      disc_(kDiscSize, kDiscSize, QImage::Format_RGB32) {
+  displayTimer_.setInterval(kTickMilliseconds);
+  displayTimer_.setTimerType(Qt::PreciseTimer);
+  QObject::connect(&displayTimer_, &QTimer::timeout, [this] { DisplayTimerTimer(); });
+  DrawPreview();
+}
+
+void FanPreview::Start(int currentLine) {
+  engine_.Start(currentLine);
+  displayTimer_.start();
+}
+
+void FanPreview::Stop() {
+  engine_.Stop();
+  displayTimer_.stop();
+  DrawPreview();
+}
+
+void FanPreview::DisplayTimerTimer() {
+  engine_.Tick();
+  DrawPreview();
+}
+
+void FanPreview::DrawPreview() {
+  rotalux::DrawPreview(disc_, engine_.DisplayFrame, table_.Mode);
+  showDisc_(disc_);
+}
+
+}  // namespace rotalux

@@ -1,0 +1,99 @@
+#include "preview/gif_writer.h"
+
+#include <gif_lib.h>
+
+#include <vector>
+
+namespace rotalux {
+
+namespace {
+
+enum PaletteIndex : GifPixelType { kGray = 0, kRed = 1 };
+
+// The application extension that makes viewers repeat the animation; 0 repetitions means forever.
+constexpr char kLoopApplication[] = "NETSCAPE2.0";
+constexpr GifByteType kLoopForever[] = {1, 0, 0};
+
+}  // namespace
+
+AnimatedGifWriter::~AnimatedGifWriter() {
+  if (gif_ != nullptr) EGifCloseFile(gif_, nullptr);
+}
+
+int AnimatedGifWriter::Write(GifFileType* gif, const unsigned char* bytes, int length) {
+  auto* file = static_cast<QSaveFile*>(gif->UserData);
+  return static_cast<int>(file->write(reinterpret_cast<const char*>(bytes), length));
+}
+
+bool AnimatedGifWriter::Fail(const std::string& step, int giflibError) {
+  error_ = step + ": " +
+           (file_.error() != QFileDevice::NoError ? file_.errorString().toStdString()
+                                                  : GifErrorString(giflibError));
+  return false;
+}
+
+bool AnimatedGifWriter::Open(const QString& path, int width, int height) {
+  file_.setFileName(path);
+  if (!file_.open(QIODevice::WriteOnly)) {
+    error_ = "cannot write " + path.toStdString() + ": " + file_.errorString().toStdString();
+    return false;
+  }
+  int error = 0;
+  gif_ = EGifOpen(&file_, &AnimatedGifWriter::Write, &error);
+  if (gif_ == nullptr) return Fail("cannot start the GIF", error);
+  EGifSetGifVersion(gif_, true);
+
+  GifColorType colours[] = {{128, 128, 128}, {255, 0, 0}};
+  ColorMapObject* palette = GifMakeMapObject(2, colours);
+  const int screen = EGifPutScreenDesc(gif_, width, height, 8, kGray, palette);
+  GifFreeMapObject(palette);
+  if (screen == GIF_ERROR) return Fail("cannot write the GIF header", gif_->Error);
+
+  if (EGifPutExtensionLeader(gif_, APPLICATION_EXT_FUNC_CODE) == GIF_ERROR ||
+      EGifPutExtensionBlock(gif_, sizeof kLoopApplication - 1, kLoopApplication) == GIF_ERROR ||
+      EGifPutExtensionBlock(gif_, sizeof kLoopForever, kLoopForever) == GIF_ERROR ||
+      EGifPutExtensionTrailer(gif_) == GIF_ERROR) {
+    return Fail("cannot write the GIF header", gif_->Error);
+  }
+  return true;
+}
+
+bool AnimatedGifWriter::AddFrame(const QImage& frame, int delayCentiseconds) {
+  GraphicsControlBlock control{};
+  control.DisposalMode = DISPOSAL_UNSPECIFIED;
+  control.DelayTime = delayCentiseconds;
+  control.TransparentColor = NO_TRANSPARENT_COLOR;
+  GifByteType extension[4];
+  const auto extensionLength = static_cast<int>(EGifGCBToExtension(&control, extension));
+  if (EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, extensionLength, extension) == GIF_ERROR ||
+      EGifPutImageDesc(gif_, 0, 0, frame.width(), frame.height(), false, nullptr) == GIF_ERROR) {
+    return Fail("cannot write a GIF frame", gif_->Error);
+  }
+  const QImage pixels = frame.convertToFormat(QImage::Format_RGB32);
+  std::vector<GifPixelType> line(pixels.width());
+  for (int y = 0; y < pixels.height(); ++y) {
+    const auto* row = reinterpret_cast<const QRgb*>(pixels.constScanLine(y));
+    for (int x = 0; x < pixels.width(); ++x) {
+      line[x] = qRed(row[x]) == 255 && qGreen(row[x]) == 0 ? kRed : kGray;
+    }
+    if (EGifPutLine(gif_, line.data(), pixels.width()) == GIF_ERROR) {
+      return Fail("cannot write a GIF frame", gif_->Error);
+    }
+  }
+  return true;
+}
+
+bool AnimatedGifWriter::Finish() {
+  int error = 0;
+  const int closed = EGifCloseFile(gif_, &error);
+  gif_ = nullptr;
+  if (closed == GIF_ERROR) return Fail("cannot finish the GIF", error);
+  if (!file_.commit()) {
+    error_ =
+        "cannot write " + file_.fileName().toStdString() + ": " + file_.errorString().toStdString();
+    return false;
+  }
+  return true;
+}
+
+}  // namespace rotalux

@@ -1,0 +1,32 @@
+#include <benchmark/benchmark.h>
+
+#include <QImage>
+
+#include "app/message_table.h"
+#include "preview/preview_effects.h"
+#include "preview/preview_engine.h"
+#include "preview/preview_painter.h"
+
+namespace rotalux {
+namespace {
+
+// The heaviest tick: a Chinese line with every LED lit, turning, so the tick
+// rewrites the whole frame and the repaint draws all 156 x 12 cells.
+void BM_TickAndRepaintFullDisc(benchmark::State& state) {
+  PlainMessageTable table(LanguageMode::Chinese);
+  table.ColumnImages[0].fill(0xFFF);
+  table.Row(0).SetItemIndex(EffectList::Turn, static_cast<int>(TurnEffect::Clockwise));
+  PreviewEngine engine(table);
+  engine.Start(0);
+  QImage disc(kDiscSize, kDiscSize, QImage::Format_RGB32);
+  for (auto _ : state) {
+    engine.PreviewTick = kTurnStartTick;
+    engine.Tick();
+    DrawPreview(disc, engine.DisplayFrame, table.Mode);
+    benchmark::DoNotOptimize(disc.constBits());
+  }
+}
+BENCHMARK(BM_TickAndRepaintFullDisc)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace rotalux
