@@ -181,6 +181,16 @@ INSTANTIATE_TEST_SUITE_P(Cases, ChineseLineTest, testing::ValuesIn(ChineseCases(
                            return info.param.name;
                          });
 
+TEST(HanziConversionTest, DropsRow11OfABoxDrawingGlyph) {
+  // U+2502 is A9A6 in GBK, a vertical bar down to the glyph's bottom row.
+  const std::uint8_t* glyph = HanziGlyphTable + (8 * kHanziCellsPerZone + 5) * kHanziGlyphBytes;
+  ASSERT_NE(glyph[22] | glyph[23], 0) << "the glyph no longer reaches row 11";
+  ColumnImage image;
+  RenderChineseLine(u"\x2502", image);
+  EXPECT_EQ(image, ImageWith(HanziColumns(0xA9, 0xA6), 72));
+  EXPECT_TRUE(std::none_of(image.begin(), image.end(), [](std::uint16_t w) { return w & 1; }));
+}
+
 class EnglishLineTest : public testing::TestWithParam<LineCase> {};
 
 TEST_P(EnglishLineTest, DrawsTheColumnsCentred) {
