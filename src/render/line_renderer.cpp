@@ -22,9 +22,8 @@ constexpr int kEnglishLineChars = kColumns / kEnglishCellColumns;
 constexpr int kEnglishSymbolEntryOffset = 34;
 constexpr int kCentre = kColumns / 2;
 
-// The right margin comes from an 80-bit floating-point formula whose rounding
-// makes it one column narrower for some widths; the images saved in message
-// files and shown by fans have always been laid out that way.
+// The right margin follows an 80-bit floating-point formula whose rounding
+// makes it one column narrower for some widths; lines keep that layout.
 static_assert(std::numeric_limits<long double>::digits == 64,
               "the margin formula needs the 80-bit extended format");
 constexpr long double kOneThirteenth = 1.0L / 13.0L;

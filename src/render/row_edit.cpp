@@ -16,7 +16,8 @@ void SetTextQuietly(MessageTable& table, TableRow& row, const std::u16string& te
   table.SuppressEditChange = false;
 }
 
-void ApplyEnglishRules(MessageTable& table, TableRow& row, EntryFeedback& feedback) {
+void ApplyEnglishRules(MessageTable& table, int rowNumber, EntryFeedback& feedback) {
+  TableRow& row = table.Row(rowNumber - 1);
   const std::u16string text = row.Text();
   if (HasBadEnglishChar(text)) feedback.ShowBadCharacterMessage();
   if (EnglishTextLength(text) > kEditMaxLength) {
@@ -39,13 +40,12 @@ void ApplyChineseRules(MessageTable& table, int rowNumber, EntryFeedback& feedba
 void OnRowTextChanged(MessageTable& table, int row, EntryFeedback& feedback) {
   if (table.SuppressEditChange) return;
   table.CurrentLine = row - 1;
-  TableRow& edited = table.Row(row - 1);
   if (table.Mode == LanguageMode::English) {
-    ApplyEnglishRules(table, edited, feedback);
+    ApplyEnglishRules(table, row, feedback);
   } else {
     ApplyChineseRules(table, row, feedback);
   }
-  RenderLine(table.Mode, edited.Text(), table.ColumnImages[table.CurrentLine]);
+  RenderLine(table.Mode, table.Row(row - 1).Text(), table.ColumnImages[table.CurrentLine]);
   // Row 9 is enabled after a change in row 8 too; it stays hidden.
   if (row <= kUsableLines) {
     table.EnableRow(row);
