@@ -27,8 +27,10 @@ TEST(CharacterCheckTest, AcceptsTheUnitsOfEachMode) {
   };
   for (const UnitCase& c : cases) {
     const std::u16string text = u"ok" + std::u16string(1, c.unit);
-    EXPECT_EQ(HasBadChineseChar(text), !c.acceptedInChinese) << std::hex << static_cast<int>(c.unit);
-    EXPECT_EQ(HasBadEnglishChar(text), !c.acceptedInEnglish) << std::hex << static_cast<int>(c.unit);
+    EXPECT_EQ(HasBadChineseChar(text), !c.acceptedInChinese)
+        << std::hex << static_cast<int>(c.unit);
+    EXPECT_EQ(HasBadEnglishChar(text), !c.acceptedInEnglish)
+        << std::hex << static_cast<int>(c.unit);
   }
 }
 
