@@ -155,6 +155,14 @@ std::vector<LineCase> ChineseCases() {
        u"A\x01"
        "B",
        Join({AsciiColumns('A'), AsciiColumns('B')}), 72},
+      // 19 columns: 69 blank columns on the left, 68 on the right.
+      {"OddWidthLeavesTheWiderMarginOnTheLeft", std::u16string(u"A") + kZhong,
+       Join({AsciiColumns('A'), Zhong()}), 69},
+      {"EveryClassInOneLine",
+       std::u16string(u"A\xB0") + kZhong +
+           u"\x01"
+           "B",
+       Join({AsciiColumns('A'), SymbolColumns(0xB0), Zhong(), AsciiColumns('B')}), 59},
       {"TwelveChineseCharactersFillTheLine", twelveText, twelveHanzi, 0},
       {"TwentySixAsciiCharactersFillTheLine", alphabet, twentySixAscii, 0},
       // 110 columns: the right margin is 22, not 23.
@@ -167,6 +175,7 @@ std::vector<LineCase> ChineseCases() {
        u"A\xD800"
        "B",
        Join({AsciiColumns('A'), BlankColumns(13), AsciiColumns('B')}), 66},
+      {"GbkExtensionCharacterIsBlankCell", u"\x4E02", BlankColumns(13), 72},
       {"CharacterOutsideGbkIsBlankCell", u"\x0E01", BlankColumns(13), 72},
       {"OneByteGbkCodeIsBlankCell", u"\x20AC", BlankColumns(13), 72},
       {"ThirteenthChineseCharacterIsLeftOut", twelveText + kZhong, twelveHanzi, 0},
