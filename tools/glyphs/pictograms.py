@@ -244,13 +244,13 @@ ENGLISH_PICTOGRAMS = {
     """,  # beamed pair of notes
     165: """
         .###.
-        #####
+        #.#.#
         #.#.#
         #####
         #.#.#
         ##.##
         .###.
-    """,  # round face, lit, with dark eyes and smile
+    """,  # round face, lit, with dark eyes and a dark smile
     166: """
         .###.
         .###.
