@@ -19,7 +19,7 @@ def fit_dots(dots, rows, columns, first_row=0, last_row=None, squeeze=False):
     if not dots:
         return cell
     if any(not 0 <= col < columns for col, _ in dots):
-        raise ValueError("ink outside the columns of the cell")
+        raise ValueError(f"ink outside the {columns} columns of the cell")
     top = min(row for _, row in dots)
     ink = [[0] * columns for _ in range(max(row for _, row in dots) - top + 1)]
     for col, row in dots:
@@ -27,7 +27,7 @@ def fit_dots(dots, rows, columns, first_row=0, last_row=None, squeeze=False):
     band = last_row - first_row + 1
     if len(ink) > band:
         if not squeeze:
-            raise ValueError("ink taller than the cell")
+            raise ValueError(f"ink taller than {band} rows")
         ink = _squeeze(ink, band)
     start = min(max(top, first_row), last_row + 1 - len(ink))
     for i, dots_of_row in enumerate(ink):

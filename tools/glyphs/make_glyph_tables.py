@@ -71,13 +71,13 @@ def describe(code):
 
 
 def main():
-    english = sources.english_cells()
-    ascii_ = sources.ascii_cells()
-    symbols = sources.symbol_cells()
-    hanzi = sources.hanzi_cells()
     try:
+        english = sources.english_cells()
+        ascii_ = sources.ascii_cells()
+        symbols = sources.symbol_cells()
+        hanzi = sources.hanzi_cells()
         check(english, ascii_, symbols, hanzi)
-    except CheckFailed as failure:
+    except (CheckFailed, ValueError) as failure:
         sys.exit(f"{SCRIPT}: check failed: {failure}")
 
     english_rows = [(english_bytes(english[e]), describe(e) if e < 127 else f"code {e + 34}") for e in sorted(english)]
