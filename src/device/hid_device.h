@@ -45,8 +45,8 @@ class HidHandle {
   // that arrive after the handle was opened are queued for it.
   virtual ReadOutcome Read(Report& report, std::chrono::milliseconds limit) = 0;
 
-  // Ends the read pending on this handle with Cancelled; when none is
-  // pending, the next read ends so at once.
+  // Ends the read pending on this handle with Cancelled, unless a report is
+  // already there to be read; when no read is pending, the next one ends so.
   virtual void Cancel() = 0;
 };
 

@@ -70,18 +70,20 @@ class HidapiHandle : public HidHandle, public std::enable_shared_from_this<Hidap
   ReadOutcome Read(Report& report, std::chrono::milliseconds limit) override {
     const auto deadline = std::chrono::steady_clock::now() + limit;
     for (;;) {
-      if (cancelRequested_.exchange(false)) return ReadOutcome::Cancelled;
       const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
           deadline - std::chrono::steady_clock::now());
-      if (left.count() <= 0) return ReadOutcome::TimedOut;
-      const int slice = static_cast<int>(std::min(left, kReadSlice).count());
+      // Once cancelled, only a report that is already there is taken.
+      const auto slice =
+          cancelRequested_.load() ? std::chrono::milliseconds(0) : std::clamp(left, {}, kReadSlice);
       std::array<unsigned char, kReportLength> data{};
-      const int got = hid_read_timeout(device_, data.data(), data.size(), slice);
+      const int got = hid_read_timeout(device_, data.data(), data.size(), slice.count());
       if (got < 0) return ReadOutcome::Failed;
       if (got > 0) {
         report = WithReportId(data, got);
         return ReadOutcome::Received;
       }
+      if (cancelRequested_.exchange(false)) return ReadOutcome::Cancelled;
+      if (left <= slice) return ReadOutcome::TimedOut;
     }
   }
 

@@ -45,11 +45,9 @@ void CReadDataThread::Execute() {
       link_.readEvent().WaitFor(kFailedReadPause);
       continue;
     }
-    if (outcome != ReadOutcome::Received) continue;
-    // A report read on a handle that discovery has replaced in the meantime
-    // is dropped; the new handle holds its own copy of anything that came
-    // after it was opened.
-    if (handle == link_.ReadHandle()) input_.Store(buffer);
+    // A read on a handle that discovery has replaced has ended by now, so it
+    // can never deliver after the next read has started.
+    if (outcome == ReadOutcome::Received) input_.Store(buffer);
   }
 }
 

@@ -122,7 +122,7 @@ WriteOutcome SimHandle::Write(const Report& report, std::chrono::milliseconds li
   }
 
   device->received.push_back(report);
-  if (behaviour.answers) {
+  if (write < behaviour.answeredWrites) {
     const Report answer = AnswerTo(report, behaviour, write);
     const SteadyTime readyAt = std::chrono::steady_clock::now() + behaviour.answerDelay;
     for (SimHandle* handle : state_->handles) {
@@ -143,7 +143,6 @@ ReadOutcome SimHandle::Read(Report& report, std::chrono::milliseconds limit) {
   std::unique_lock lock(state_->mutex);
   const SteadyTime deadline = std::chrono::steady_clock::now() + limit;
   for (;;) {
-    if (std::exchange(cancelRequested_, false)) return ReadOutcome::Cancelled;
     if (gone_) return ReadOutcome::Failed;
     const SteadyTime now = std::chrono::steady_clock::now();
     if (!answers_.empty() && answers_.front().readyAt <= now) {
@@ -151,6 +150,7 @@ ReadOutcome SimHandle::Read(Report& report, std::chrono::milliseconds limit) {
       answers_.pop_front();
       return ReadOutcome::Received;
     }
+    if (std::exchange(cancelRequested_, false)) return ReadOutcome::Cancelled;
     if (now >= deadline) return ReadOutcome::TimedOut;
     const SteadyTime wakeAt =
         answers_.empty() ? deadline : std::min(deadline, answers_.front().readyAt);

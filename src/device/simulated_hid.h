@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <limits>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -22,7 +23,8 @@ namespace rotalux {
 struct FanBehaviour {
   // How long after a report the fan's answer can be read.
   std::chrono::milliseconds answerDelay{0};
-  bool answers = true;
+  // The fan answers only its first this many writes, then falls silent.
+  int answeredWrites = std::numeric_limits<int>::max();
   // Byte 1 of every answer is 0x00 instead of the ready mark 0xA1.
   bool answersReadyWrongly = false;
   // Write index -> byte (1..8) of its answer that differs from the report.

@@ -1,0 +1,78 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <thread>
+#include <utility>
+#include <vector>
+
+#include "device/device_constants.h"
+#include "device/device_notifications.h"
+#include "device/device_ui.h"
+#include "device/usb_timer.h"
+
+namespace rotalux::testing {
+
+// Records everything the device link shows.
+class RecordingUi : public DeviceUi {
+ public:
+  void ShowUsbStatus(const std::string& text) override { statuses.push_back(text); }
+  void ShowBox(const std::string& text, const std::string& caption) override {
+    boxes.emplace_back(text, caption);
+  }
+  void ShowMessage(const std::string& text) override { messages.push_back(text); }
+  void ShowProgress(const DownloadProgress& progress) override { progresses.push_back(progress); }
+
+  std::vector<std::string> statuses;
+  std::vector<std::pair<std::string, std::string>> boxes;
+  std::vector<std::string> messages;
+  std::vector<DownloadProgress> progresses;
+};
+
+// A USBTimer that ticks only when the test says so.
+class ManualTimer : public UsbTimer {
+ public:
+  void SetEnabled(bool enabled) override { enabled_ = enabled; }
+  bool Enabled() const override { return enabled_; }
+
+ private:
+  bool enabled_ = false;
+};
+
+class ManualClock : public Clock {
+ public:
+  std::chrono::steady_clock::time_point Now() const override { return now; }
+  std::chrono::steady_clock::time_point now{};
+};
+
+class FailingNotifications : public DeviceNotifications {
+ public:
+  bool Register(std::function<void(DeviceChange)>) override { return false; }
+};
+
+// The blocks of `lines` lines with bytes that vary from report to report,
+// then the end block when fewer than seven lines go: an image of the shape
+// the download image builder makes.
+inline std::vector<std::uint8_t> TestImage(int lines) {
+  constexpr int kBlock = 320;
+  std::vector<std::uint8_t> image;
+  for (int line = 0; line < lines; ++line) {
+    for (int i = 0; i < kBlock; ++i) {
+      image.push_back(static_cast<std::uint8_t>(i == 0 ? 0xA0 : i == 1 ? 0x10 : line * 37 + i));
+    }
+  }
+  if (lines < 7) {
+    const std::vector<std::uint8_t> head = {0xA0, 0x10, 0xFF, static_cast<std::uint8_t>(lines)};
+    image.insert(image.end(), head.begin(), head.end());
+    image.resize(image.size() + kBlock - head.size(), 0xFF);
+  }
+  return image;
+}
+
+// Gives the reader thread time to hand over an answer, as the 5 ms pace does.
+inline void LetTheReaderRun() {
+  std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+}  // namespace rotalux::testing
