@@ -4,12 +4,21 @@ namespace rotalux::cli {
 
 int RunGlyphs(const Arguments& args);
 int RunRender(const Arguments& args);
+int RunImage(const Arguments& args);
+int RunSaveRoundtrip(const Arguments& args);
+int RunNew(const Arguments& args);
 
 const std::vector<Command>& Commands() {
   static const std::vector<Command> commands = {
       {"glyphs", "--png FILE", "draws every glyph table scaled up on a pixel grid", RunGlyphs},
       {"render", "--mode en|cn TEXT",
        "prints the 156 column words of TEXT drawn as a line of the mode", RunRender},
+      {"image", "FILE.led [-o OUT.bin]",
+       "prints the download image of a message file, 8 bytes a line, or writes it raw", RunImage},
+      {"save-roundtrip", "IN.led OUT.led", "opens IN and saves it as OUT, as Open and Save do",
+       RunSaveRoundtrip},
+      {"new", "-o OUT.led [--mode en|cn] ROW...",
+       "writes a message file, one ROW per line: TEXT or TEXT@OPEN,CLOSE,TURN", RunNew},
   };
   return commands;
 }

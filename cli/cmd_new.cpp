@@ -1,0 +1,134 @@
+// rotalux-cli new -o OUT.led [--mode en|cn] ROW...: a message file composed
+// from the shell, one ROW per display line, TEXT or TEXT@OPEN,CLOSE,TURN.
+// Each text is typed into its row: the entry rules of the mode cut it to its
+// limit and the renderer of the mode draws its image.
+
+#include <QByteArrayView>
+#include <QStringDecoder>
+#include <array>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "app/message_table.h"
+#include "commands.h"
+#include "files/message_file_writer.h"
+#include "render/row_edit.h"
+
+namespace rotalux::cli {
+namespace {
+
+constexpr EffectList kEffectOrder[] = {EffectList::Open, EffectList::Close, EffectList::Turn};
+
+struct RowArgument {
+  std::u16string text;
+  std::array<int, 3> effects{};
+};
+
+// Typing into a row asks the window for two things; here a rejected
+// character is only noted.
+class NotingFeedback : public EntryFeedback {
+ public:
+  void ShowBadCharacterMessage() override { badCharacter = true; }
+  void MoveCaretToEnd(int) override {}
+  bool badCharacter = false;
+};
+
+std::optional<std::u16string> FromUtf8(std::string_view bytes) {
+  QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+  const QString text = decoder(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
+  if (decoder.hasError()) return std::nullopt;
+  return text.toStdU16String();
+}
+
+// "O,C,T": three digits, each an index of its list.
+std::optional<std::array<int, 3>> ReadEffects(std::string_view spec) {
+  if (spec.size() != 5 || spec[1] != ',' || spec[3] != ',') return std::nullopt;
+  std::array<int, 3> effects{};
+  for (int i = 0; i < 3; ++i) {
+    const char digit = spec[2 * i];
+    if (digit < '0' || digit > '9') return std::nullopt;
+    effects[i] = digit - '0';
+    if (effects[i] >= EffectCount(kEffectOrder[i])) return std::nullopt;
+  }
+  return effects;
+}
+
+// The text may hold "@" itself: only a last "@" followed by nothing but
+// digits and commas starts the effects.
+std::optional<RowArgument> ReadRow(std::string_view arg, std::string& fault) {
+  std::string_view text = arg;
+  RowArgument row;
+  const std::size_t at = arg.rfind('@');
+  const std::string_view tail = at == std::string_view::npos ? "" : arg.substr(at + 1);
+  if (!tail.empty() && tail.find_first_not_of("0123456789,") == std::string_view::npos) {
+    const std::optional<std::array<int, 3>> effects = ReadEffects(tail);
+    if (!effects) {
+      fault = "effects '" + std::string(tail) + "' are not OPEN,CLOSE,TURN in 0..5,0..5,0..2";
+      return std::nullopt;
+    }
+    row.effects = *effects;
+    text = arg.substr(0, at);
+  }
+  const std::optional<std::u16string> units = FromUtf8(text);
+  if (!units) {
+    fault = "the text is not valid UTF-8";
+    return std::nullopt;
+  }
+  row.text = *units;
+  return row;
+}
+
+std::optional<LanguageMode> ModeNamed(std::string_view name) {
+  if (name == "en") return LanguageMode::English;
+  if (name == "cn") return LanguageMode::Chinese;
+  return std::nullopt;
+}
+
+}  // namespace
+
+int RunNew(const Arguments& args) {
+  std::optional<std::string> output;
+  std::optional<LanguageMode> mode;
+  std::vector<RowArgument> rows;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    if (args[i] == "-o" && !output) {
+      if (i + 1 == args.size()) return UsageError("new: -o needs a file name");
+      output = args[++i];
+    } else if (args[i] == "--mode" && !mode) {
+      if (i + 1 == args.size()) return UsageError("new: --mode needs en or cn");
+      mode = ModeNamed(args[++i]);
+      if (!mode) return UsageError("new: unknown mode '" + args[i] + "' (en or cn)");
+    } else {
+      std::string fault;
+      const std::optional<RowArgument> row = ReadRow(args[i], fault);
+      if (!row) return UsageError("new: row " + std::to_string(rows.size() + 1) + ": " + fault);
+      rows.push_back(*row);
+    }
+  }
+  if (!output) return UsageError("new: -o OUT.led is missing");
+  if (rows.size() > kUsableLines) {
+    return UsageError("new: " + std::to_string(rows.size()) + " rows given, at most " +
+                      std::to_string(kUsableLines));
+  }
+
+  PlainMessageTable table(mode.value_or(LanguageMode::English));
+  for (std::size_t line = 0; line < rows.size(); ++line) {
+    TableRow& row = table.Row(static_cast<int>(line));
+    row.SetText(rows[line].text);
+    NotingFeedback feedback;
+    OnRowTextChanged(table, static_cast<int>(line) + 1, feedback);
+    if (feedback.badCharacter) {
+      return UsageError("new: row " + std::to_string(line + 1) +
+                        ": the text has a character that the mode does not accept");
+    }
+    for (int i = 0; i < 3; ++i) row.SetItemIndex(kEffectOrder[i], rows[line].effects[i]);
+  }
+  table.RowsInUse = static_cast<std::uint8_t>(rows.size());
+  if (const std::optional<std::string> fault = WriteMessageFile(*output, table)) {
+    return Failure(*fault);
+  }
+  return kExitOk;
+}
+
+}  // namespace rotalux::cli
