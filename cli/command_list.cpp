@@ -4,6 +4,8 @@ namespace rotalux::cli {
 
 int RunGlyphs(const Arguments& args);
 int RunRender(const Arguments& args);
+int RunFrames(const Arguments& args);
+int RunPreview(const Arguments& args);
 int RunImage(const Arguments& args);
 int RunSaveRoundtrip(const Arguments& args);
 int RunNew(const Arguments& args);
@@ -13,6 +15,12 @@ const std::vector<Command>& Commands() {
       {"glyphs", "--png FILE", "draws every glyph table scaled up on a pixel grid", RunGlyphs},
       {"render", "--mode en|cn TEXT",
        "prints the 156 column words of TEXT drawn as a line of the mode", RunRender},
+      {"frames", "FILE.led --ticks N [--start-line K]",
+       "runs the fan preview from line K and prints the disc's 156 words after each tick",
+       RunFrames},
+      {"preview", "FILE.led -o OUT.gif|OUT.png [--size PX] [--cycles C] [--tick T]",
+       "writes the fan preview as a looping GIF of C full cycles, or the still at tick T",
+       RunPreview},
       {"image", "FILE.led [-o OUT.bin]",
        "prints the download image of a message file, 8 bytes a line, or writes it raw", RunImage},
       {"save-roundtrip", "IN.led OUT.led", "opens IN and saves it as OUT, as Open and Save do",

@@ -1,0 +1,77 @@
+// rotalux-cli frames FILE.led --ticks N [--start-line K]: runs the fan preview
+// on a message file as the window would after Start with CurrentLine K, and
+// prints what the disc holds after each tick.
+
+#include <charconv>
+#include <cstdio>
+#include <optional>
+#include <string>
+
+#include "app/message_table.h"
+#include "commands.h"
+#include "files/message_file_loader.h"
+#include "preview/preview_engine.h"
+
+namespace rotalux::cli {
+namespace {
+
+std::optional<int> ParseCount(const std::string& text) {
+  int value = 0;
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value);
+  if (error != std::errc() || stop != end || value < 0) return std::nullopt;
+  return value;
+}
+
+// One line per tick: the 156 DisplayFrame words by position, each followed by a comma.
+void PrintFrame(const PreviewFrame& frame, std::string& line) {
+  line.clear();
+  for (std::uint16_t word : frame) {
+    line += std::to_string(word);
+    line += ',';
+  }
+  line += '\n';
+  std::fputs(line.c_str(), stdout);
+}
+
+}  // namespace
+
+int RunFrames(const Arguments& args) {
+  std::optional<std::string> path;
+  std::optional<int> ticks;
+  int startLine = 0;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg == "--ticks" || arg == "--start-line") {
+      const std::optional<int> value = i + 1 < args.size() ? ParseCount(args[++i]) : std::nullopt;
+      if (!value) return UsageError("frames: " + arg + " needs a number of 0 or more");
+      if (arg == "--ticks") {
+        ticks = value;
+      } else {
+        startLine = *value;
+      }
+    } else if (!path && !arg.starts_with("--")) {
+      path = arg;
+    } else {
+      return UsageError("frames: unexpected argument '" + arg + "'");
+    }
+  }
+  if (!path) return UsageError("frames: FILE.led is missing");
+  if (!ticks) return UsageError("frames: --ticks N is missing");
+
+  PlainMessageTable table;
+  if (const std::optional<std::string> fault = LoadMessageFile(*path, table))
+    return Failure(*fault);
+  table.CurrentLine = startLine;
+
+  PreviewEngine engine(table);
+  engine.Start(table.CurrentLine);
+  std::string line;
+  for (int tick = 0; tick < *ticks; ++tick) {
+    engine.Tick();
+    PrintFrame(engine.DisplayFrame, line);
+  }
+  return std::fflush(stdout) == 0 ? kExitOk : Failure("frames: cannot write the output");
+}
+
+}  // namespace rotalux::cli

@@ -1,0 +1,97 @@
+// rotalux-cli preview FILE.led -o OUT.gif|OUT.png [--size PX] [--cycles C] [--tick T]:
+// the fan preview of a message file as an animated GIF (one frame per 40 ms
+// tick, full cycles through the used lines, looping forever) or as a still PNG
+// frame, to show a design before it goes to the fan.
+
+#include <QString>
+#include <charconv>
+#include <limits>
+#include <optional>
+#include <string>
+
+#include "app/message_table.h"
+#include "commands.h"
+#include "files/message_file_loader.h"
+#include "preview/preview_export.h"
+#include "preview/preview_painter.h"
+
+namespace rotalux::cli {
+namespace {
+
+constexpr int kMinSize = 16;
+constexpr int kMaxSize = 2048;
+constexpr int kMaxCycles = 100;
+
+std::optional<int> ParseNumber(const std::string& text, int least, int most) {
+  int value = 0;
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value);
+  if (error != std::errc() || stop != end || value < least || value > most) return std::nullopt;
+  return value;
+}
+
+bool EndsWith(const std::string& text, const std::string& suffix) {
+  return QString::fromStdString(text).endsWith(QString::fromStdString(suffix), Qt::CaseInsensitive);
+}
+
+struct Options {
+  std::optional<std::string> input;
+  std::optional<std::string> output;
+  int size = kDiscSize;
+  std::optional<int> cycles;
+  std::optional<int> tick;
+};
+
+// The number after the option at i, when there is one within least..most.
+std::optional<int> NumberOption(const Arguments& args, std::size_t& i, int least, int most) {
+  return i + 1 < args.size() ? ParseNumber(args[++i], least, most) : std::nullopt;
+}
+
+}  // namespace
+
+int RunPreview(const Arguments& args) {
+  Options options;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    if (arg == "-o") {
+      if (i + 1 == args.size()) return UsageError("preview: -o needs OUT.gif or OUT.png");
+      options.output = args[++i];
+    } else if (arg == "--size") {
+      const std::optional<int> size = NumberOption(args, i, kMinSize, kMaxSize);
+      if (!size) return UsageError("preview: --size needs a number of pixels from 16 to 2048");
+      options.size = *size;
+    } else if (arg == "--cycles") {
+      options.cycles = NumberOption(args, i, 1, kMaxCycles);
+      if (!options.cycles) return UsageError("preview: --cycles needs a number from 1 to 100");
+    } else if (arg == "--tick") {
+      options.tick = NumberOption(args, i, 0, std::numeric_limits<int>::max());
+      if (!options.tick) return UsageError("preview: --tick needs a number of 0 or more");
+    } else if (!options.input && !arg.starts_with("-")) {
+      options.input = arg;
+    } else {
+      return UsageError("preview: unexpected argument '" + arg + "'");
+    }
+  }
+  if (!options.input) return UsageError("preview: FILE.led is missing");
+  if (!options.output) return UsageError("preview: -o OUT.gif or -o OUT.png is missing");
+  const bool gif = EndsWith(*options.output, ".gif");
+  if (!gif && !EndsWith(*options.output, ".png")) {
+    return UsageError("preview: the output must end in .gif or .png");
+  }
+  if (gif && options.tick) return UsageError("preview: --tick is for a still .png frame");
+  if (!gif && options.cycles) return UsageError("preview: --cycles is for an animated .gif");
+
+  PlainMessageTable table;
+  if (const std::optional<std::string> fault = LoadMessageFile(*options.input, table)) {
+    return Failure(*fault);
+  }
+  const QString output = QString::fromStdString(*options.output);
+  std::string error;
+  const bool written =
+      gif ? WritePreviewGif(table, output, options.size, options.cycles.value_or(1), error)
+          : WritePng(PreviewStill(table, options.size, options.tick.value_or(OpeningTicks(table))),
+                     output, error);
+  return written ? kExitOk : Failure("preview: " + error);
+}
+
+}  // namespace rotalux::cli

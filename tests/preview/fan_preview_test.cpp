@@ -1,0 +1,56 @@
+#include "preview/fan_preview.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QTest>
+
+namespace rotalux {
+namespace {
+
+void EnsureApplication() {
+  static int argc = 1;
+  static char name[] = "fan_preview_test";
+  static char* argv[] = {name, nullptr};
+  static QCoreApplication application(argc, argv);
+}
+
+bool IsGray(const QImage& disc) {
+  for (int y = 0; y < disc.height(); ++y) {
+    for (int x = 0; x < disc.width(); ++x) {
+      if (disc.pixel(x, y) != 0xFF808080) return false;
+    }
+  }
+  return true;
+}
+
+TEST(FanPreview, ShowsGrayAtOnceRunsOnTheTimerAndStopsToGray) {
+  EnsureApplication();
+  PlainMessageTable table;
+  table.ColumnImages[0].fill(0x7F);
+  QImage shown;
+  int shows = 0;
+  FanPreview preview(table, [&](const QImage& disc) {
+    shown = disc;
+    ++shows;
+  });
+  EXPECT_EQ(shows, 1);
+  EXPECT_EQ(shown.size(), QSize(160, 160));
+  EXPECT_TRUE(IsGray(shown));
+
+  preview.Start(table.CurrentLine);
+  EXPECT_TRUE(preview.IsRunning());
+  EXPECT_TRUE(QTest::qWaitFor([&] { return preview.Engine().PreviewTick >= 3; }, 2000));
+  EXPECT_EQ(shows, 1 + preview.Engine().PreviewTick);
+  EXPECT_FALSE(IsGray(shown));
+
+  preview.Stop();
+  EXPECT_FALSE(preview.IsRunning());
+  EXPECT_TRUE(IsGray(shown));
+  const int stoppedShows = shows;
+  QTest::qWait(100);
+  EXPECT_EQ(shows, stoppedShows);
+}
+
+}  // namespace
+}  // namespace rotalux

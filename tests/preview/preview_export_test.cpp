@@ -1,0 +1,118 @@
+#include "preview/preview_export.h"
+
+#include <gif_lib.h>
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <cstring>
+
+namespace rotalux {
+namespace {
+
+class PreviewExport : public ::testing::Test {
+ protected:
+  // Line 0 opens and closes left to right without turning (313 ticks); line 1
+  // opens from both ends, closes up to down and turns clockwise (357 ticks).
+  void SetUp() override {
+    table.ColumnImages[0].fill(0xFFF);
+    table.ColumnImages[1].fill(0x001);
+    table.Row(1).SetItemIndex(EffectList::Open, 2);
+    table.Row(1).SetItemIndex(EffectList::Close, 4);
+    table.Row(1).SetItemIndex(EffectList::Turn, 1);
+  }
+
+  QString Path(const char* name) const { return QDir(dir.path()).filePath(name); }
+
+  PlainMessageTable table{LanguageMode::Chinese};
+  QTemporaryDir dir;
+};
+
+struct GifDeleter {
+  void operator()(GifFileType* gif) const { DGifCloseFile(gif, nullptr); }
+};
+using Gif = std::unique_ptr<GifFileType, GifDeleter>;
+
+Gif ReadGif(const QString& path) {
+  int error = 0;
+  Gif gif(DGifOpenFileName(path.toLocal8Bit().constData(), &error));
+  if (gif != nullptr && DGifSlurp(gif.get()) != GIF_OK) gif.reset();
+  return gif;
+}
+
+bool LoopsForever(const SavedImage& first) {
+  for (int i = 0; i + 1 < first.ExtensionBlockCount; ++i) {
+    const ExtensionBlock& block = first.ExtensionBlocks[i];
+    if (block.Function == APPLICATION_EXT_FUNC_CODE && block.ByteCount == 11 &&
+        std::memcmp(block.Bytes, "NETSCAPE2.0", 11) == 0) {
+      const ExtensionBlock& data = first.ExtensionBlocks[i + 1];
+      return data.ByteCount == 3 && data.Bytes[0] == 1 && data.Bytes[1] == 0 && data.Bytes[2] == 0;
+    }
+  }
+  return false;
+}
+
+bool AllIndexes(const SavedImage& frame, int count, GifByteType index) {
+  return std::all_of(frame.RasterBits, frame.RasterBits + count,
+                     [&](GifByteType i) { return i == index; });
+}
+
+TEST_F(PreviewExport, GifHasOneFramePerTickOf40MsThroughEveryUsedLineAndLoops) {
+  std::string error;
+  ASSERT_TRUE(WritePreviewGif(table, Path("disc.gif"), 48, 2, error)) << error;
+  Gif gif = ReadGif(Path("disc.gif"));
+  ASSERT_NE(gif, nullptr);
+  EXPECT_EQ(gif->SWidth, 48);
+  EXPECT_EQ(gif->SHeight, 48);
+  ASSERT_NE(gif->SColorMap, nullptr);
+  ASSERT_EQ(gif->SColorMap->ColorCount, 2);
+  const GifColorType gray = gif->SColorMap->Colors[0];
+  const GifColorType red = gif->SColorMap->Colors[1];
+  EXPECT_EQ(std::vector<int>({gray.Red, gray.Green, gray.Blue, red.Red, red.Green, red.Blue}),
+            std::vector<int>({128, 128, 128, 255, 0, 0}));
+  ASSERT_EQ(gif->ImageCount, 2 * (313 + 357));
+  EXPECT_TRUE(LoopsForever(gif->SavedImages[0]));
+  for (int i = 0; i < gif->ImageCount; ++i) {
+    GraphicsControlBlock control;
+    ASSERT_EQ(DGifSavedExtensionToGCB(gif.get(), i, &control), GIF_OK) << i;
+    ASSERT_EQ(control.DelayTime, 4) << i;
+  }
+  const int pixels = 48 * 48;
+  EXPECT_FALSE(AllIndexes(gif->SavedImages[154], pixels, 0));  // line 0 opened
+  EXPECT_TRUE(AllIndexes(gif->SavedImages[312], pixels, 0));   // dark change to line 1
+  EXPECT_TRUE(AllIndexes(gif->SavedImages[gif->ImageCount - 1], pixels, 0));
+}
+
+TEST_F(PreviewExport, OpeningTicksEndAtTheFirstLinesWholePicture) {
+  struct Case {
+    int open;
+    int ticks;
+  };
+  for (const Case& c : {Case{0, 155}, Case{1, 155}, Case{3, 78}, Case{5, 121}}) {
+    table.Row(0).SetItemIndex(EffectList::Open, c.open);
+    EXPECT_EQ(OpeningTicks(table), c.ticks) << c.open;
+  }
+}
+
+TEST_F(PreviewExport, StillFrameIsWrittenAsPng) {
+  const QImage still = PreviewStill(table, 100, 78);
+  std::string error;
+  ASSERT_TRUE(WritePng(still, Path("still.png"), error)) << error;
+  const QImage read(Path("still.png"));
+  EXPECT_EQ(read.size(), QSize(100, 100));
+  EXPECT_EQ(read.pixel(50, 50 - 35), 0xFFFF0000);
+}
+
+TEST_F(PreviewExport, UnwritableTargetIsReportedAndNothingIsLeftBehind) {
+  std::string error;
+  const QString path = Path("missing/disc.gif");
+  EXPECT_FALSE(WritePreviewGif(table, path, 32, 1, error));
+  EXPECT_NE(error.find("missing/disc.gif"), std::string::npos) << error;
+  EXPECT_FALSE(WritePng(PreviewStill(table, 32, 0), Path("missing/still.png"), error));
+  EXPECT_NE(error.find("missing/still.png"), std::string::npos) << error;
+  EXPECT_TRUE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
+}
+
+}  // namespace
+}  // namespace rotalux
