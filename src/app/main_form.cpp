@@ -1,0 +1,278 @@
+#include "app/main_form.h"
+
+#include <QAbstractButton>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTimer>
+
+#include "app/form_fonts.h"
+#include "app/language_texts.h"
+#include "app/prompts.h"
+#include "app/status_bar.h"
+#include "app/table_area.h"
+#include "app/title_labels.h"
+#include "keyboards/keyboard_keys.h"
+#include "keyboards/symbol_keyboard.h"
+
+namespace rotalux {
+
+namespace {
+
+constexpr int kClientWidth = 691;
+constexpr int kClientHeight = 432;
+constexpr QRect kGroupBox2(170, 237, 521, 177);
+constexpr int kDisplayTimerMs = 40;
+constexpr int kUsbTimerMs = 5;
+constexpr char kWindowCaption[] = "Rotalux - LED fan message editor";
+constexpr char kSaveQuestion[] = "You want to save the data?";
+constexpr char kQuestionCaption[] = "Warring";
+
+std::array<TableRow*, kRowControls> TableRows(
+    const std::array<std::unique_ptr<RowControls>, kRowControls>& rows) {
+  std::array<TableRow*, kRowControls> pointers{};
+  for (int line = 0; line < kRowControls; ++line) pointers[line] = rows[line].get();
+  return pointers;
+}
+
+int TagOf(const QObject* control) {
+  return control->property("Tag").toInt();
+}
+
+}  // namespace
+
+TMainForm::TMainForm(Prompts& prompts, QWidget* parent)
+    : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+      prompts_(prompts) {
+  setObjectName("MainForm");
+  setWindowTitle(kWindowCaption);
+  setFixedSize(kClientWidth, kClientHeight);
+  setFont(WindowFont());
+
+  BuildTitleLabels(this);
+  TableArea tableArea = BuildTableArea(this);
+  DataScrollBox = tableArea.DataScrollBox;
+  rows_ = std::move(tableArea.rows);
+  table_ = std::make_unique<MessageTable>(TableRows(rows_));
+
+  auto* groupBox2 = new QGroupBox(this);
+  groupBox2->setObjectName("GroupBox2");
+  groupBox2->setGeometry(kGroupBox2);
+  buttons_ = BuildCommandButtons(groupBox2);
+  keyboards_ = BuildKeyboardArea(groupBox2, DisplayFontAt(kKeyboardFontPixels));
+  preview_ = BuildPreviewPanel(this);
+  USBStatusBar = new UsbStatusBar(this);
+  DisplayTimer = new QTimer(this);
+  DisplayTimer->setInterval(kDisplayTimerMs);
+  USBTimer = new QTimer(this);
+  USBTimer->setInterval(kUsbTimerMs);
+
+  table_->SuppressEditChange = false;
+  table_->onLanguageSetup = [this](LanguageMode mode) { ShowLanguage(mode); };
+  SetupEnglish();
+  table_->CurrentLine = 0;
+  table_->Modified = false;
+  ConnectHandlers();
+  FormCreate();
+}
+
+TMainForm::~TMainForm() {
+  StopReadThread();
+}
+
+void TMainForm::ConnectHandlers() {
+  for (const auto& row : rows_) {
+    connect(row->Edit(), &QLineEdit::textChanged, this, &TMainForm::maskeditOnChange);
+    row->Edit()->installEventFilter(this);
+  }
+  // activated comes from the user only, never from a selection by program.
+  connect(rows_[0]->List(EffectList::Open), &QComboBox::activated, this, &TMainForm::CBA1Change);
+  connect(rows_[0]->List(EffectList::Close), &QComboBox::activated, this, &TMainForm::CBB1Change);
+  connect(rows_[0]->List(EffectList::Turn), &QComboBox::activated, this, &TMainForm::CBB1Change);
+
+  const std::pair<QPushButton*, void (TMainForm::*)()> commands[] = {
+      {buttons_.BtnCn, &TMainForm::BtnCnClick},
+      {buttons_.BtnEng, &TMainForm::BtnEngClick},
+      {buttons_.BtnStart, &TMainForm::BtnStartClick},
+      {buttons_.BtnStop, &TMainForm::BtnStopClick},
+      {buttons_.BtnEditor, &TMainForm::BtnEditorClick},
+      {buttons_.BtnOpen, &TMainForm::BtnOpenClick},
+      {buttons_.BtnSend, &TMainForm::BtnSendClick},
+      {buttons_.BtnSave, &TMainForm::BtnSaveClick},
+      {buttons_.BtnClear, &TMainForm::BtnClearClick},
+      {buttons_.BtnExit, &TMainForm::BtnExitClick},
+  };
+  for (const auto& [button, handler] : commands)
+    connect(button, &QPushButton::clicked, this, handler);
+
+  for (QPushButton* key : keyboards_.CNScrollBox->Buttons()) {
+    connect(key, &QPushButton::clicked, this, &TMainForm::CNBtnClick);
+  }
+  for (QPushButton* key : keyboards_.EngScrollBox->Buttons()) {
+    connect(key, &QPushButton::clicked, this, &TMainForm::EngBtnClick);
+  }
+}
+
+void TMainForm::FormCreate() {
+  const QRect screen =
+      (this->screen() ? this->screen() : QGuiApplication::primaryScreen())->geometry();
+  const QSize outer = frameGeometry().size();
+  move(screen.x() + (screen.width() - outer.width()) / 2,
+       screen.y() + (screen.height() - outer.height()) / 2);
+}
+
+void TMainForm::SetupChinese() {
+  table_->SetupLanguage(LanguageMode::Chinese);
+}
+
+void TMainForm::SetupEnglish() {
+  table_->SetupLanguage(LanguageMode::English);
+}
+
+void TMainForm::ShowLanguage(LanguageMode mode) {
+  DataScrollBox->verticalScrollBar()->setValue(0);
+  for (const LanguageCaption& caption : LanguageCaptions()) {
+    const QString text = QString::fromUtf8(caption.In(mode));
+    if (auto* button = findChild<QAbstractButton*>(caption.control)) button->setText(text);
+    if (auto* label = findChild<QLabel*>(caption.control)) {
+      label->setText(text);
+      label->adjustSize();
+    }
+  }
+  keyboards_.EngPanel->setVisible(mode == LanguageMode::English);
+  SymbolKeyboard* keyboard =
+      mode == LanguageMode::English ? keyboards_.EngScrollBox : keyboards_.CNScrollBox;
+  keyboard->ScrollToTop();
+  keyboard->WriteCaptions();
+}
+
+void TMainForm::AskToSave() {
+  if (table_->ShouldAskToSave() && prompts_.AskYesNo(kSaveQuestion, kQuestionCaption)) {
+    BtnSaveClick();
+  }
+}
+
+void TMainForm::SetUsbConnected(bool connected) {
+  USBStatusBar->SetUsbConnected(connected);
+}
+
+void TMainForm::BtnCnClick() {
+  SwitchLanguage(LanguageMode::Chinese);
+}
+
+void TMainForm::BtnEngClick() {
+  SwitchLanguage(LanguageMode::English);
+}
+
+void TMainForm::SwitchLanguage(LanguageMode mode) {
+  if (table_->Mode == mode) return;
+  FocusEdit(0, 0);
+  table_->CurrentLine = 0;
+  BtnStopClick();
+  // Asked while the texts are still there, so a save keeps the old language.
+  if (table_->Modified) AskToSave();
+  table_->SetupLanguage(mode);
+}
+
+void TMainForm::BtnStartClick() {}
+
+void TMainForm::BtnStopClick() {}
+
+void TMainForm::BtnEditorClick() {}
+
+void TMainForm::BtnOpenClick() {}
+
+void TMainForm::BtnSendClick() {}
+
+void TMainForm::BtnSaveClick() {}
+
+void TMainForm::StopReadThread() {}
+
+void TMainForm::BtnClearClick() {
+  BtnStopClick();
+  preview_.ImageLed->update();
+  table_->Clear();
+  FocusEdit(0, 0);
+}
+
+void TMainForm::BtnExitClick() {
+  BtnStopClick();
+  StopReadThread();
+  close();
+}
+
+void TMainForm::closeEvent(QCloseEvent* event) {
+  FormClose();
+  event->accept();
+}
+
+void TMainForm::FormClose() {
+  AskToSave();
+}
+
+void TMainForm::maskeditOnChange() {
+  OnRowTextChanged(*table_, TagOf(sender()), *this);
+}
+
+bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::MouseButtonRelease && qobject_cast<QLineEdit*>(watched)) {
+    maskeditOnClick(TagOf(watched));
+  }
+  return QWidget::eventFilter(watched, event);
+}
+
+void TMainForm::maskeditOnClick(int row) {
+  OnRowClicked(*table_, row);
+}
+
+void TMainForm::CBA1Change() {
+  table_->NoteRow1ListChanged();
+}
+
+void TMainForm::CBB1Change() {
+  table_->NoteRow1ListChanged();
+}
+
+void TMainForm::CNBtnClick() {
+  InsertKey(LanguageMode::Chinese, sender());
+}
+
+void TMainForm::EngBtnClick() {
+  InsertKey(LanguageMode::English, sender());
+}
+
+void TMainForm::InsertKey(LanguageMode keyboard, QObject* button) {
+  const int key = KeyOfTag(TagOf(button));
+  RowControls& row = *rows_[table_->CurrentLine];
+  QLineEdit* edit = row.Edit();
+  const int caret = edit->hasSelectedText() ? edit->selectionStart() : edit->cursorPosition();
+  const Insertion insertion =
+      rotalux::InsertKey(keyboard, row.Text(), caret, KeyCharacter(keyboard, key));
+  // Set without SuppressEditChange: the change is handled exactly as typing.
+  if (insertion.accepted) row.SetText(insertion.text);
+  FocusEdit(table_->CurrentLine, insertion.caret);
+}
+
+void TMainForm::FocusEdit(int line, int caret) {
+  QLineEdit* edit = rows_[line]->Edit();
+  edit->setFocus();
+  edit->setCursorPosition(caret);
+}
+
+void TMainForm::ShowBadCharacterMessage() {
+  prompts_.ShowMessage(kBadCharacterMessage);
+}
+
+void TMainForm::MoveCaretToEnd(int row) {
+  rows_[row - 1]->Edit()->end(false);
+}
+
+}  // namespace rotalux

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QWidget>
+#include <array>
+#include <memory>
+
+#include "app/command_buttons.h"
+#include "app/message_table.h"
+#include "app/preview_panel.h"
+#include "app/row_controls.h"
+#include "keyboards/keyboard_area.h"
+#include "render/row_edit.h"
+
+class QCloseEvent;
+class QScrollArea;
+class QTimer;
+
+namespace rotalux {
+
+class Prompts;
+class UsbStatusBar;
+
+// The main window: the message table as rows of controls, the command
+// buttons, the two keyboards, the preview picture and the status bar. Each
+// handler hands its work to the part of the program that owns it.
+class TMainForm : public QWidget, private EntryFeedback {
+  Q_OBJECT
+
+ public:
+  explicit TMainForm(Prompts& prompts, QWidget* parent = nullptr);
+  ~TMainForm() override;
+
+  MessageTable& Table() { return *table_; }
+  RowControls& Row(int line) { return *rows_[line]; }
+
+  void SetupChinese();
+  void SetupEnglish();
+  void AskToSave();
+  void SetUsbConnected(bool connected);
+
+ public slots:
+  void BtnCnClick();
+  void BtnEngClick();
+  void BtnStartClick();
+  void BtnStopClick();
+  void BtnEditorClick();
+  void BtnOpenClick();
+  void BtnSendClick();
+  void BtnSaveClick();
+  void BtnClearClick();
+  void BtnExitClick();
+  void maskeditOnChange();
+  void CBA1Change();
+  void CBB1Change();
+  void CNBtnClick();
+  void EngBtnClick();
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void ShowBadCharacterMessage() override;
+  void MoveCaretToEnd(int row) override;
+
+  void ConnectHandlers();
+  void FormCreate();
+  void FormClose();
+  void ShowLanguage(LanguageMode mode);
+  void SwitchLanguage(LanguageMode mode);
+  void maskeditOnClick(int row);
+  void InsertKey(LanguageMode keyboard, QObject* button);
+  void FocusEdit(int line, int caret);
+  void StopReadThread();
+
+  Prompts& prompts_;
+  std::array<std::unique_ptr<RowControls>, kRowControls> rows_;
+  std::unique_ptr<MessageTable> table_;
+  QScrollArea* DataScrollBox;
+  CommandButtons buttons_;
+  KeyboardArea keyboards_;
+  PreviewPanel preview_;
+  UsbStatusBar* USBStatusBar;
+  QTimer* DisplayTimer;
+  QTimer* USBTimer;
+};
+
+}  // namespace rotalux

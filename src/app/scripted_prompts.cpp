@@ -1,0 +1,28 @@
+#include "app/scripted_prompts.h"
+
+#include <algorithm>
+
+namespace rotalux {
+
+void ScriptedPrompts::ShowMessage(const std::string& text) {
+  history_.push_back({text, "", false});
+}
+
+bool ScriptedPrompts::AskYesNo(const std::string& text, const std::string& caption) {
+  history_.push_back({text, caption, true});
+  if (answers_.empty()) return false;
+  const bool yes = answers_.front();
+  answers_.pop_front();
+  return yes;
+}
+
+int ScriptedPrompts::QuestionCount() const {
+  return static_cast<int>(
+      std::count_if(history_.begin(), history_.end(), [](const Shown& s) { return s.question; }));
+}
+
+int ScriptedPrompts::MessageCount() const {
+  return static_cast<int>(history_.size()) - QuestionCount();
+}
+
+}  // namespace rotalux

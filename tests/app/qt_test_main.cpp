@@ -1,0 +1,16 @@
+#include <gtest/gtest.h>
+
+#include <QApplication>
+
+#include "app/display_font.h"
+
+// Widget tests run without a display, also when CTest lists them at build time.
+int main(int argc, char** argv) {
+  if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication application(argc, argv);
+  application.setQuitOnLastWindowClosed(false);
+  rotalux::DisplayFont displayFont;
+  displayFont.InstallDisplayFont();
+  testing::InitGoogleTest(&argc, argv);
+  return RUN_ALL_TESTS();
+}
