@@ -7,22 +7,25 @@
 namespace rotalux {
 
 CellFill::CellFill(QImage& image, QRgb colour)
-    : image_(image),
+    : bits_(image.bits()),
+      bytesPerLine_(image.bytesPerLine()),
+      width_(image.width()),
+      height_(image.height()),
       colour_(colour),
-      left_(image.height(), INT_MAX),
-      right_(image.height(), INT_MIN),
-      top_(INT_MAX),
-      bottom_(INT_MIN) {}
+      spans_(2 * static_cast<std::size_t>(height_)),
+      left_(spans_.data()),
+      right_(spans_.data() + height_) {
+  std::fill(left_, right_, INT_MAX);
+  std::fill(right_, right_ + height_, INT_MIN);
+}
 
 void CellFill::Fill(const QPoint* corners, int count) {
   for (int i = 0; i < count; ++i) Trace(corners[i], corners[(i + 1) % count]);
   for (int y = top_; y <= bottom_; ++y) {
-    const int from = std::max(left_[y], 0);
-    const int to = std::min(right_[y], image_.width() - 1);
-    if (from <= to) {
-      auto* row = reinterpret_cast<QRgb*>(image_.scanLine(y));
-      std::fill(row + from, row + to + 1, colour_);
-    }
+    const int from = left_[y] < 0 ? 0 : left_[y];
+    const int to = right_[y] >= width_ ? width_ - 1 : right_[y];
+    auto* row = reinterpret_cast<QRgb*>(bits_ + y * bytesPerLine_);
+    for (int x = from; x <= to; ++x) row[x] = colour_;
     left_[y] = INT_MAX;
     right_[y] = INT_MIN;
   }
@@ -32,16 +35,18 @@ void CellFill::Fill(const QPoint* corners, int count) {
 
 // Bresenham's line, both ends included.
 void CellFill::Trace(QPoint from, QPoint to) {
-  const int dx = std::abs(to.x() - from.x());
-  const int dy = -std::abs(to.y() - from.y());
-  const int stepX = from.x() < to.x() ? 1 : -1;
-  const int stepY = from.y() < to.y() ? 1 : -1;
-  int error = dx + dy;
   int x = from.x();
   int y = from.y();
+  const int endX = to.x();
+  const int endY = to.y();
+  const int dx = std::abs(endX - x);
+  const int dy = -std::abs(endY - y);
+  const int stepX = x < endX ? 1 : -1;
+  const int stepY = y < endY ? 1 : -1;
+  int error = dx + dy;
   while (true) {
     Mark(x, y);
-    if (x == to.x() && y == to.y()) return;
+    if (x == endX && y == endY) return;
     const int twice = 2 * error;
     if (twice >= dy) {
       error += dy;
@@ -55,11 +60,11 @@ void CellFill::Trace(QPoint from, QPoint to) {
 }
 
 void CellFill::Mark(int x, int y) {
-  if (y < 0 || y >= image_.height()) return;
-  left_[y] = std::min(left_[y], x);
-  right_[y] = std::max(right_[y], x);
-  top_ = std::min(top_, y);
-  bottom_ = std::max(bottom_, y);
+  if (y < 0 || y >= height_) return;
+  if (x < left_[y]) left_[y] = x;
+  if (x > right_[y]) right_[y] = x;
+  if (y < top_) top_ = y;
+  if (y > bottom_) bottom_ = y;
 }
 
 }  // namespace rotalux
