@@ -9,6 +9,8 @@ int RunPreview(const Arguments& args);
 int RunImage(const Arguments& args);
 int RunSaveRoundtrip(const Arguments& args);
 int RunNew(const Arguments& args);
+int RunSend(const Arguments& args);
+int RunList(const Arguments& args);
 
 const std::vector<Command>& Commands() {
   static const std::vector<Command> commands = {
@@ -27,6 +29,10 @@ const std::vector<Command>& Commands() {
        RunSaveRoundtrip},
       {"new", "-o OUT.led [--mode en|cn] ROW...",
        "writes a message file, one ROW per line: TEXT or TEXT@OPEN,CLOSE,TURN", RunNew},
+      {"send", "FILE.led [--timeout S] [--simulated-fan]",
+       "downloads a message file to the fan; fails when it stops answering for S s (10)",
+       RunSend},
+      {"list", "", "prints the paths of the fans connected now", RunList},
   };
   return commands;
 }

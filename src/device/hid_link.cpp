@@ -4,13 +4,9 @@
 
 namespace rotalux {
 
-namespace {
-
 bool IsFan(const HidDeviceInfo& device) {
   return device.vendorId == kFanVendorId && device.productId == kFanProductId;
 }
-
-}  // namespace
 
 bool HidLink::FindDevice() {
   DropHandles();

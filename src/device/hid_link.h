@@ -11,6 +11,9 @@
 
 namespace rotalux {
 
+// Only the vendor and product ids tell the fan from other HID interfaces.
+bool IsFan(const HidDeviceInfo& device);
+
 // The connection to the fan, one per process. Discovery runs on the
 // interface thread; the report reader reads Connected, the read handle and
 // the ReadEvent while discovery replaces them.
