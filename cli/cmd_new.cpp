@@ -35,7 +35,7 @@ class NotingFeedback : public EntryFeedback {
 };
 
 std::optional<std::u16string> FromUtf8(std::string_view bytes) {
-  QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::Stateless);
+  QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
   const QString text = decoder(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
   if (decoder.hasError()) return std::nullopt;
   return text.toStdU16String();

@@ -1,6 +1,7 @@
 #include "files/message_file_parser.h"
 
-#include <QString>
+#include <QByteArray>
+#include <QStringView>
 #include <cstdint>
 #include <limits>
 
@@ -40,7 +41,9 @@ std::string Quote(std::u16string_view field) {
   for (char16_t& unit : shown) {
     if (unit < u' ' || unit == u'\x7F') unit = u'?';
   }
-  std::string quoted = "'" + QString::fromStdU16String(shown).toStdString();
+  // A view is copied unit for unit; a leading U+FFFE must not swap the bytes.
+  const QStringView view(shown.data(), static_cast<qsizetype>(shown.size()));
+  std::string quoted = "'" + view.toUtf8().toStdString();
   return quoted + (field.size() > kQuotedUnits ? "...'" : "'");
 }
 

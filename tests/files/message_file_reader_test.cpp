@@ -150,6 +150,12 @@ TEST_F(MessageFileLoad, MalformedFileGivesOneClearMessageAndLeavesTheTableAsItWa
                    "ELF\x02\x01\x01\0\0\0\xFF\xFF\x03\0>\0",
                    16),
        "line 1: the bytes are not valid GBK (code page 936)"},
+      {std::string("\xFF\xFE"
+                   "R\0o\0w\0:\0\xFE\xFF"
+                   "1\0",
+                   14),
+       "line 1: row count '\xEF\xBF\xBE"
+       "1' is not a number"},
       {std::string("\0\0\0\0\0\0\r\n", 8), "line 1: row count '?\?' is not a number"},
   };
   for (const Case& c : cases) {
