@@ -7,6 +7,7 @@
 #include <QGuiApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMouseEvent>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -223,7 +224,8 @@ void TMainForm::maskeditOnChange() {
 }
 
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::MouseButtonRelease && qobject_cast<QLineEdit*>(watched)) {
+  if (event->type() == QEvent::MouseButtonRelease && qobject_cast<QLineEdit*>(watched) &&
+      static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
     maskeditOnClick(TagOf(watched));
   }
   return QWidget::eventFilter(watched, event);
