@@ -1,0 +1,100 @@
+// The speed of a download and of one discovery. An eight-line download is
+// 320 reports at one per 5 ms tick: it must take at most 1.1 x 1600 ms.
+// Run: device_benchmark (the download figures are medians of 7 runs).
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QEventLoop>
+#include <QTimer>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "device/device_link.h"
+#include "device/hid_link.h"
+#include "device/hidapi_backend.h"
+#include "device/qt_usb_timer.h"
+#include "device/simulated_hid.h"
+
+namespace rotalux {
+namespace {
+
+constexpr int kEightLineReports = 320;
+constexpr double kBoundMs = 1.1 * kEightLineReports * 5;
+
+// Ends the event loop when the download has ended, one way or another.
+class QuietUi : public DeviceUi {
+ public:
+  explicit QuietUi(QEventLoop& loop) : loop_(loop) {}
+  void ShowUsbStatus(const std::string&) override {}
+  void ShowBox(const std::string&, const std::string&) override { loop_.quit(); }
+  void ShowMessage(const std::string& text) override {
+    succeeded = text == kDownloadSucceededText;
+    loop_.quit();
+  }
+  void ShowProgress(const DownloadProgress&) override {}
+  bool succeeded = false;
+
+ private:
+  QEventLoop& loop_;
+};
+
+QCoreApplication& Application() {
+  static int argc = 1;
+  static char name[] = "device_benchmark";
+  static char* argv[] = {name, nullptr};
+  static QCoreApplication app(argc, argv);
+  return app;
+}
+
+void EightLineDownloadToAFanThatAnswersAtOnce(benchmark::State& state) {
+  Application();
+  const std::vector<std::uint8_t> image(kEightLineReports * kPayloadLength, 0x5A);
+  for (auto _ : state) {
+    QEventLoop loop;
+    SimulatedHid hid;
+    const std::string fan = hid.AddFan();
+    QuietUi ui(loop);
+    SteadyClock clock;
+    DeviceLink* running = nullptr;
+    QtUsbTimer timer([&] { running->USBTimerTimer(); });
+    DeviceLink link(hid, timer, clock, ui);
+    running = &link;
+    link.StartUp(hid);
+    link.BtnSendClick(image);
+    loop.exec();
+    if (!ui.succeeded || hid.ReceivedReports(fan).size() != kEightLineReports) {
+      state.SkipWithError("the download did not succeed");
+    }
+  }
+  state.counters["bound_ms"] = kBoundMs;
+}
+BENCHMARK(EightLineDownloadToAFanThatAnswersAtOnce)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->Repetitions(7)
+    ->UseRealTime();
+
+// Discovery on the simulated system: a mouse and a keyboard before the fan.
+void DiscoveryOnTheSimulatedFan(benchmark::State& state) {
+  SimulatedHid hid;
+  hid.AddDevice(0x046D, 0xC077);
+  hid.AddDevice(0x046D, 0xC31C);
+  hid.AddFan();
+  HidLink link(hid);
+  for (auto _ : state) benchmark::DoNotOptimize(link.FindDevice());
+}
+BENCHMARK(DiscoveryOnTheSimulatedFan)->Unit(benchmark::kMicrosecond);
+
+// Discovery through hidapi on this machine's own HID interfaces.
+void DiscoveryOnThisMachine(benchmark::State& state) {
+  HidapiBackend hidapi;
+  HidLink link(hidapi);
+  for (auto _ : state) benchmark::DoNotOptimize(link.FindDevice());
+  state.counters["hid_interfaces"] = static_cast<double>(hidapi.Enumerate().size());
+}
+BENCHMARK(DiscoveryOnThisMachine)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace rotalux
