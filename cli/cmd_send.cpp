@@ -190,6 +190,10 @@ int RunSend(const Arguments& args) {
   if (!link.Link().Connected()) {
     return Failure("no fan connected (USB 0c45:7701); see \"The fan on Linux\" in README.md");
   }
+  if (!link.Link().WriteHandle()) {
+    return Failure("the fan at " + link.Link().DevicePath() +
+                   " cannot be opened; see \"The fan on Linux\" in README.md");
+  }
 
   QTimer silence;
   QObject::connect(&silence, &QTimer::timeout, [&] {
