@@ -44,6 +44,7 @@ void ReportTransfer::BtnSendClick(std::vector<std::uint8_t> image) {
   if (!link_.Connected()) return;
   StopReadThread();
   ReadThread_ = std::make_unique<CReadDataThread>(link_, InputReport_);
+  ++downloadNumber_;
   lostReports_ = 0;
   SendFirstReport();
 }
@@ -70,12 +71,15 @@ void ReportTransfer::SendNextReport() {
 void ReportTransfer::USBTimerTimer() {
   USBTimer_.SetEnabled(false);
   if (SendPosition_ == kPayloadLength) {
+    const int download = downloadNumber_;
     if (InputReport_.Load()[1] == kReadyAnswer) {
       SendNextReport();
     } else {
       NoteIfWaiting();
     }
-    USBTimer_.SetEnabled(true);
+    // The fan's removal, handled while a write error box was open, has
+    // ended this download; the timer stays off.
+    if (download == downloadNumber_) USBTimer_.SetEnabled(true);
     return;
   }
   if (SendPosition_ >= static_cast<int>(DownloadImage_.size())) {
@@ -128,6 +132,7 @@ void ReportTransfer::StopReadThread() {
 }
 
 void ReportTransfer::StopDownload() {
+  ++downloadNumber_;
   StopReadThread();
   const bool wasRunning = USBTimer_.Enabled();
   USBTimer_.SetEnabled(false);

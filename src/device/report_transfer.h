@@ -70,6 +70,9 @@ class ReportTransfer {
   int SendPosition_ = 0;
   std::unique_ptr<CReadDataThread> ReadThread_;
 
+  // Counts downloads started and stopped, so that a tick can tell that its
+  // download ended while it waited in a message box.
+  int downloadNumber_ = 0;
   // Reports of this download that did not reach the fan.
   int lostReports_ = 0;
   DownloadProgress::State progressState_ = DownloadProgress::State::Stopped;

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -20,6 +21,7 @@ class RecordingUi : public DeviceUi {
   void ShowUsbStatus(const std::string& text) override { statuses.push_back(text); }
   void ShowBox(const std::string& text, const std::string& caption) override {
     boxes.emplace_back(text, caption);
+    if (whileBoxIsOpen) whileBoxIsOpen();
   }
   void ShowMessage(const std::string& text) override { messages.push_back(text); }
   void ShowProgress(const DownloadProgress& progress) override { progresses.push_back(progress); }
@@ -28,6 +30,8 @@ class RecordingUi : public DeviceUi {
   std::vector<std::pair<std::string, std::string>> boxes;
   std::vector<std::string> messages;
   std::vector<DownloadProgress> progresses;
+  // What happens in the event loop of a modal box.
+  std::function<void()> whileBoxIsOpen;
 };
 
 // A USBTimer that ticks only when the test says so.

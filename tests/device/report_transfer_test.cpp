@@ -240,6 +240,24 @@ TEST_F(TransferTest, StalledWriteOfAnAnsweredReportLeavesTheDownloadWaiting) {
   EXPECT_TRUE(timer.Enabled());
 }
 
+TEST_F(TransferTest, FanRemovedWhileAWriteErrorBoxIsOpenStaysStopped) {
+  FanBehaviour behaviour;
+  behaviour.failedWrites = {{1, WriteOutcome::FailedAtOnce}};
+  const std::string fan = hid.AddFan(behaviour);
+  ui.whileBoxIsOpen = [&] {
+    hid.Unplug(fan);
+    hid.DeliverDeviceChanges();
+  };
+  StartUp();
+  link.BtnSendClick(TestImage(1));
+  ASSERT_TRUE(TickUntilReceived(fan, 1));
+  for (int i = 0; i < 20 && ui.boxes.empty(); ++i) Tick();
+
+  ASSERT_EQ(ui.boxes.size(), 1u);
+  EXPECT_EQ(ui.statuses.back(), kUsbDisconnectText);
+  EXPECT_FALSE(timer.Enabled());
+}
+
 TEST_F(TransferTest, ReportWrittenWhileTheFanWasNotFoundEndsInFailure) {
   // Without a removal notice the link still counts as connected and the
   // write is skipped silently.
