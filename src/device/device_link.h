@@ -14,6 +14,11 @@ namespace rotalux {
 // The device link of the program: the connection to the fan, its hot-plug
 // tracking and the transfer. Nothing here knows whether the HID backend is
 // the real one or a simulated fan.
+//
+// The window holds a HidapiBackend, a UdevMonitor, a QtUsbTimer whose ticks
+// call USBTimerTimer, and its own DeviceUi; it calls StartUp while it is
+// created, BtnSendClick with the built image after stopping the preview, and
+// StopReadThread on Exit and when it is destroyed.
 class DeviceLink {
  public:
   DeviceLink(HidBackend& backend, UsbTimer& timer, const Clock& clock, DeviceUi& ui);
