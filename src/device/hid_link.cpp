@@ -18,7 +18,12 @@ bool HidLink::FindDevice() {
     // connected: writes are then skipped and reads retried.
     auto read = backend_.Open(device.path);
     auto write = backend_.Open(device.path);
-    SetHandles(std::move(read), std::move(write));
+    {
+      std::lock_guard lock(handlesMutex_);
+      readHandle_ = std::move(read);
+      writeHandle_ = std::move(write);
+      ++discoveries_;
+    }
     readEvent_.Set();
     return true;
   }
@@ -42,6 +47,16 @@ std::shared_ptr<HidHandle> HidLink::WriteHandle() const {
   return writeHandle_;
 }
 
+std::uint64_t HidLink::Discoveries() const {
+  std::lock_guard lock(handlesMutex_);
+  return discoveries_;
+}
+
+std::shared_ptr<HidHandle> HidLink::ReadHandleAfter(std::uint64_t discoveries) const {
+  std::lock_guard lock(handlesMutex_);
+  return discoveries_ > discoveries ? readHandle_ : nullptr;
+}
+
 void HidLink::DropHandles() {
   std::shared_ptr<HidHandle> oldRead;
   {
@@ -52,12 +67,6 @@ void HidLink::DropHandles() {
   // A read still pending on the dropped handle ends now, so that the reader
   // moves on to the new one.
   if (oldRead) oldRead->Cancel();
-}
-
-void HidLink::SetHandles(std::shared_ptr<HidHandle> read, std::shared_ptr<HidHandle> write) {
-  std::lock_guard lock(handlesMutex_);
-  readHandle_ = std::move(read);
-  writeHandle_ = std::move(write);
 }
 
 }  // namespace rotalux

@@ -35,6 +35,12 @@ class HidLink {
   std::shared_ptr<HidHandle> ReadHandle() const;
   std::shared_ptr<HidHandle> WriteHandle() const;
 
+  // How many discoveries have found the fan so far.
+  std::uint64_t Discoveries() const;
+  // The read handle if a discovery after the first `discoveries` opened it;
+  // null otherwise.
+  std::shared_ptr<HidHandle> ReadHandleAfter(std::uint64_t discoveries) const;
+
   const std::string& DevicePath() const { return devicePath_; }
   ReadEvent& readEvent() { return readEvent_; }
 
@@ -44,7 +50,6 @@ class HidLink {
 
  private:
   void DropHandles();
-  void SetHandles(std::shared_ptr<HidHandle> read, std::shared_ptr<HidHandle> write);
 
   HidBackend& backend_;
   std::string devicePath_;
@@ -54,6 +59,7 @@ class HidLink {
   mutable std::mutex handlesMutex_;
   std::shared_ptr<HidHandle> readHandle_;
   std::shared_ptr<HidHandle> writeHandle_;
+  std::uint64_t discoveries_ = 0;
   ReadEvent readEvent_;
 };
 

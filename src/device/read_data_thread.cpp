@@ -7,7 +7,10 @@ constexpr auto kFailedReadPause = std::chrono::milliseconds(10);
 }  // namespace
 
 CReadDataThread::CReadDataThread(HidLink& link, InputReport& input)
-    : link_(link), input_(input), thread_([this] { Execute(); }) {}
+    : link_(link),
+      input_(input),
+      discoveriesBefore_(link.Discoveries()),
+      thread_([this] { Execute(); }) {}
 
 CReadDataThread::~CReadDataThread() {
   Stop();
@@ -32,7 +35,7 @@ void CReadDataThread::Execute() {
     // Stop raises the flag before it sets the event, so a request that the
     // reset has just swallowed is seen here.
     if (terminated_.load()) break;
-    auto handle = link_.Connected() ? link_.ReadHandle() : nullptr;
+    auto handle = link_.Connected() ? link_.ReadHandleAfter(discoveriesBefore_) : nullptr;
     if (!handle) {
       // Nothing to read from until a discovery or Stop sets the event.
       link_.readEvent().WaitFor(kReadLimit);

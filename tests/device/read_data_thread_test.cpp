@@ -122,11 +122,11 @@ bool Eventually(Condition condition) {
 TEST(ReadDataThread, ReadOnReplacedHandleEndsBeforeTheNextReadAndOnlyThenReleasesIt) {
   ScriptedBackend backend;
   HidLink link(backend);
+  InputReport input;
+  CReadDataThread reader(link, input);
   auto replaced = std::make_shared<ScriptedHandle>(kStale, false, true);
   backend.LineUp(replaced);
   ASSERT_TRUE(link.FindDevice());
-  InputReport input;
-  CReadDataThread reader(link, input);
   replaced->WaitForRead();
 
   auto current = std::make_shared<ScriptedHandle>(kFresh, true, false);
@@ -160,14 +160,29 @@ TEST(ReadDataThread, WaitsWhileDisconnectedAndReadsOnceDiscoveryFindsTheFan) {
   EXPECT_TRUE(Eventually([&] { return input.Load() == kFresh; }));
 }
 
-TEST(ReadDataThread, StopEndsAReadThatIsWaitingForTheFan) {
+TEST(ReadDataThread, LeavesAloneTheHandleOfTheDownloadBefore) {
   ScriptedBackend backend;
   HidLink link(backend);
-  auto waiting = std::make_shared<ScriptedHandle>(kStale, false, false);
-  backend.LineUp(waiting);
+  backend.LineUp(std::make_shared<ScriptedHandle>(kStale, true, false));
   ASSERT_TRUE(link.FindDevice());
   InputReport input;
   CReadDataThread reader(link, input);
+  std::this_thread::sleep_for(20ms);
+  EXPECT_EQ(input.Load(), Report{});
+
+  backend.LineUp(std::make_shared<ScriptedHandle>(kFresh, true, false));
+  ASSERT_TRUE(link.FindDevice());
+  EXPECT_TRUE(Eventually([&] { return input.Load() == kFresh; }));
+}
+
+TEST(ReadDataThread, StopEndsAReadThatIsWaitingForTheFan) {
+  ScriptedBackend backend;
+  HidLink link(backend);
+  InputReport input;
+  CReadDataThread reader(link, input);
+  auto waiting = std::make_shared<ScriptedHandle>(kStale, false, false);
+  backend.LineUp(waiting);
+  ASSERT_TRUE(link.FindDevice());
   waiting->WaitForRead();
 
   reader.Stop();
