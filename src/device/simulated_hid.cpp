@@ -48,6 +48,7 @@ struct SimulatedHid::State {
 
 class SimHandle : public HidHandle {
  public:
+  // Made by SimulatedHid::Open, under the state's lock.
   SimHandle(std::shared_ptr<SimulatedHid::State> state, std::string path)
       : state_(std::move(state)), path_(std::move(path)) {
     state_->handles.push_back(this);
