@@ -1,0 +1,86 @@
+#include <gtest/gtest.h>
+
+#include <QCryptographicHash>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <string>
+
+namespace rotalux {
+namespace {
+
+struct CliRun {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+// rotalux-cli send and list, run as a user runs them.
+class CliSend : public ::testing::Test {
+ protected:
+  static CliRun Cli(const QStringList& args) {
+    QProcess process;
+    process.start(ROTALUX_BINARY_DIR "/rotalux-cli", args);
+    process.waitForFinished();
+    return {process.exitCode(), process.readAllStandardOutput().toStdString(),
+            process.readAllStandardError().toStdString()};
+  }
+
+  // A message file of the given rows, and the SHA-256 of its download image.
+  std::string MessageFile(const QString& name, const QStringList& rows, std::string& sha256) {
+    const QString led = dir_.filePath(name + ".led");
+    const QString bin = dir_.filePath(name + ".bin");
+    EXPECT_EQ(Cli(QStringList{"new", "-o", led} + rows).status, 0);
+    EXPECT_EQ(Cli({"image", led, "-o", bin}).status, 0);
+    QFile image(bin);
+    EXPECT_TRUE(image.open(QIODevice::ReadOnly));
+    sha256 =
+        QCryptographicHash::hash(image.readAll(), QCryptographicHash::Sha256).toHex().toStdString();
+    return led.toStdString();
+  }
+
+  QTemporaryDir dir_;
+};
+
+TEST_F(CliSend, SimulatedFanReceivesExactlyTheDownloadImage) {
+  struct Case {
+    QStringList rows;
+    int reports;
+  };
+  for (const Case& c : {Case{{}, 40}, Case{{"Hello", "World@1,2,1"}, 120}}) {
+    SCOPED_TRACE(c.reports);
+    std::string sha256;
+    const std::string led = MessageFile(QString::number(c.reports), c.rows, sha256);
+
+    const CliRun run = Cli({"send", "--simulated-fan", QString::fromStdString(led)});
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_NE(run.out.find("reports: " + std::to_string(c.reports) + "\n"), std::string::npos)
+        << run.out;
+    EXPECT_NE(run.out.find("sha256: " + sha256 + "\n"), std::string::npos) << run.out;
+    EXPECT_NE(run.out.find("elapsed: "), std::string::npos);
+  }
+}
+
+TEST_F(CliSend, BadArgumentsAndUnreadableFilesAreRefused) {
+  EXPECT_EQ(Cli({"send"}).status, 2);
+  EXPECT_EQ(Cli({"send", "a.led", "--timeout", "0"}).status, 2);
+  EXPECT_EQ(Cli({"send", "a.led", "--timeout", "x"}).status, 2);
+  EXPECT_EQ(Cli({"list", "extra"}).status, 2);
+
+  const CliRun missing = Cli({"send", "--simulated-fan", dir_.filePath("missing.led")});
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_FALSE(missing.err.empty());
+}
+
+TEST_F(CliSend, SendWithoutAFanFailsAndSaysSo) {
+  if (!Cli({"list"}).out.empty()) GTEST_SKIP() << "a fan is connected to this machine";
+  std::string sha256;
+  const std::string led = MessageFile("none", {"Hi"}, sha256);
+
+  const CliRun run = Cli({"send", QString::fromStdString(led)});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("no fan connected"), std::string::npos) << run.err;
+}
+
+}  // namespace
+}  // namespace rotalux
