@@ -18,6 +18,7 @@
 #include "commands.h"
 #include "device/device_link.h"
 #include "device/download_image.h"
+#include "device/download_progress_text.h"
 #include "device/hidapi_backend.h"
 #include "device/qt_usb_timer.h"
 #include "device/simulated_hid.h"
@@ -85,11 +86,10 @@ class TerminalUi : public DeviceUi {
   void DrawBar(const DownloadProgress& progress) {
     const int filled =
         progress.reportCount == 0 ? 0 : kBarWidth * progress.reportsWritten / progress.reportCount;
-    const char* waiting =
-        progress.state == DownloadProgress::State::Waiting ? " waiting for the fan" : "";
-    std::fprintf(stderr, "\r[%s%s] %d/%d reports%s", std::string(filled, '#').c_str(),
-                 std::string(kBarWidth - filled, '-').c_str(), progress.reportsWritten,
-                 progress.reportCount, waiting);
+    // Trailing blanks wipe what a longer line left behind.
+    std::fprintf(stderr, "\r[%s%s] %s    ", std::string(filled, '#').c_str(),
+                 std::string(kBarWidth - filled, '-').c_str(),
+                 DownloadProgressText(progress).c_str());
   }
 
   void End(std::optional<std::string> why) {
