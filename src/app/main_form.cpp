@@ -8,6 +8,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPixmap>
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
@@ -22,6 +23,7 @@
 #include "app/title_labels.h"
 #include "keyboards/keyboard_keys.h"
 #include "keyboards/symbol_keyboard.h"
+#include "preview/fan_preview.h"
 
 namespace rotalux {
 
@@ -30,7 +32,6 @@ namespace {
 constexpr int kClientWidth = 691;
 constexpr int kClientHeight = 432;
 constexpr QRect kGroupBox2(170, 237, 521, 177);
-constexpr int kDisplayTimerMs = 40;
 constexpr int kUsbTimerMs = 5;
 constexpr char kWindowCaption[] = "Rotalux - LED fan message editor";
 constexpr char kSaveQuestion[] = "You want to save the data?";
@@ -70,9 +71,11 @@ TMainForm::TMainForm(Prompts& prompts, QWidget* parent)
   buttons_ = BuildCommandButtons(groupBox2);
   keyboards_ = BuildKeyboardArea(groupBox2, DisplayFontAt(kKeyboardFontPixels));
   preview_ = BuildPreviewPanel(this);
+  fanPreview_ =
+      std::make_unique<FanPreview>(*table_, [image = preview_.ImageLed](const QImage& disc) {
+        image->setPixmap(QPixmap::fromImage(disc));
+      });
   USBStatusBar = new UsbStatusBar(this);
-  DisplayTimer = new QTimer(this);
-  DisplayTimer->setInterval(kDisplayTimerMs);
   USBTimer = new QTimer(this);
   USBTimer->setInterval(kUsbTimerMs);
 
@@ -183,17 +186,27 @@ void TMainForm::SwitchLanguage(LanguageMode mode) {
   table_->SetupLanguage(mode);
 }
 
-void TMainForm::BtnStartClick() {}
+void TMainForm::BtnStartClick() {
+  fanPreview_->Start(table_->CurrentLine);
+}
 
-void TMainForm::BtnStopClick() {}
+void TMainForm::BtnStopClick() {
+  fanPreview_->Stop();
+}
 
 void TMainForm::BtnEditorClick() {}
 
-void TMainForm::BtnOpenClick() {}
+void TMainForm::BtnOpenClick() {
+  BtnStopClick();
+}
 
-void TMainForm::BtnSendClick() {}
+void TMainForm::BtnSendClick() {
+  BtnStopClick();
+}
 
-void TMainForm::BtnSaveClick() {}
+void TMainForm::BtnSaveClick() {
+  BtnStopClick();
+}
 
 void TMainForm::StopReadThread() {}
 

@@ -17,6 +17,7 @@ class QTimer;
 
 namespace rotalux {
 
+class FanPreview;
 class Prompts;
 class UsbStatusBar;
 
@@ -32,6 +33,7 @@ class TMainForm : public QWidget, private EntryFeedback {
 
   MessageTable& Table() { return *table_; }
   RowControls& Row(int line) { return *rows_[line]; }
+  const FanPreview& Preview() const { return *fanPreview_; }
 
   void SetupChinese();
   void SetupEnglish();
@@ -80,8 +82,9 @@ class TMainForm : public QWidget, private EntryFeedback {
   CommandButtons buttons_;
   KeyboardArea keyboards_;
   PreviewPanel preview_;
+  // Declared after the table it reads, so it goes first.
+  std::unique_ptr<FanPreview> fanPreview_;
   UsbStatusBar* USBStatusBar;
-  QTimer* DisplayTimer;
   QTimer* USBTimer;
 };
 

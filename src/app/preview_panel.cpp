@@ -2,14 +2,12 @@
 
 #include <QFrame>
 #include <QLabel>
-#include <QPixmap>
 
 namespace rotalux {
 
 namespace {
 
 constexpr int kImageSize = 160;
-constexpr int kIdleGray = 128;
 
 }  // namespace
 
@@ -23,9 +21,6 @@ PreviewPanel BuildPreviewPanel(QWidget* form) {
   auto* image = new QLabel(panel);
   image->setObjectName("ImageLed");
   image->setGeometry(4, 6, kImageSize, kImageSize);
-  QPixmap gray(kImageSize, kImageSize);
-  gray.fill(QColor(kIdleGray, kIdleGray, kIdleGray));
-  image->setPixmap(gray);
   return {panel, image};
 }
 

@@ -6,8 +6,8 @@ class QWidget;
 
 namespace rotalux {
 
-// Panel1 with ImageLed, the 160 x 160 picture of the fan, gray until the
-// preview draws on it.
+// Panel1 with ImageLed, the 160 x 160 picture of the fan that the preview
+// paints.
 struct PreviewPanel {
   QFrame* Panel1;
   QLabel* ImageLed;

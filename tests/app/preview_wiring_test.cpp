@@ -1,0 +1,64 @@
+#include <QImage>
+#include <QLabel>
+
+#include "main_window_fixture.h"
+#include "preview/fan_preview.h"
+
+namespace rotalux {
+namespace {
+
+constexpr QRgb kGray = qRgb(128, 128, 128);
+constexpr QRgb kRed = qRgb(255, 0, 0);
+
+bool DiscShows(QLabel* image, QRgb colour) {
+  const QImage disc = image->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
+  for (int y = 0; y < disc.height(); ++y) {
+    for (int x = 0; x < disc.width(); ++x) {
+      if (disc.pixel(x, y) == colour) return true;
+    }
+  }
+  return false;
+}
+
+class PreviewWiringTest : public MainWindowTest {
+ protected:
+  // A typed line, the preview started, and ticks until its opening shows.
+  void StartWithALine() {
+    QTest::keyClicks(Edit(1), "HELLO");
+    Click("BtnStart");
+    ASSERT_TRUE(form.Preview().IsRunning());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return DiscShows(Find<QLabel>("ImageLed"), kRed); }, 5000));
+  }
+
+  void ExpectStoppedAndGray() {
+    EXPECT_FALSE(form.Preview().IsRunning());
+    EXPECT_FALSE(DiscShows(Find<QLabel>("ImageLed"), kRed));
+    EXPECT_TRUE(DiscShows(Find<QLabel>("ImageLed"), kGray));
+  }
+};
+
+TEST_F(PreviewWiringTest, StartAnimatesTheTypedLineAndStopLeavesAGrayDisc) {
+  StartWithALine();
+  Click("BtnStop");
+  ExpectStoppedAndGray();
+}
+
+TEST_F(PreviewWiringTest, CommandsThatHandOverOrChangeTheTableStopThePreview) {
+  const char* commands[] = {"BtnClear", "BtnCn", "BtnSave", "BtnOpen", "BtnSend"};
+  for (const char* command : commands) {
+    SCOPED_TRACE(command);
+    form.SetupEnglish();
+    StartWithALine();
+    Click(command);
+    ExpectStoppedAndGray();
+  }
+}
+
+TEST_F(PreviewWiringTest, TypingWhileRunningDoesNotStopThePreview) {
+  StartWithALine();
+  QTest::keyClicks(Edit(1), "!");
+  EXPECT_TRUE(form.Preview().IsRunning());
+}
+
+}  // namespace
+}  // namespace rotalux
