@@ -14,6 +14,9 @@ class Prompts {
   // The toolkit's plain message box with an OK button.
   virtual void ShowMessage(const std::string& text) = 0;
 
+  // A modal box with an OK button and a caption of its own.
+  virtual void ShowBox(const std::string& text, const std::string& caption) = 0;
+
   // A message box with Yes and No; true for Yes.
   virtual bool AskYesNo(const std::string& text, const std::string& caption) = 0;
 };

@@ -12,6 +12,10 @@ void QtPrompts::ShowMessage(const std::string& text) {
                            QString::fromStdString(text));
 }
 
+void QtPrompts::ShowBox(const std::string& text, const std::string& caption) {
+  QMessageBox::information(parent_, QString::fromStdString(caption), QString::fromStdString(text));
+}
+
 bool QtPrompts::AskYesNo(const std::string& text, const std::string& caption) {
   return QMessageBox::question(parent_, QString::fromStdString(caption),
                                QString::fromStdString(text), QMessageBox::Yes | QMessageBox::No,

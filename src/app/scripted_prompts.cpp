@@ -8,6 +8,10 @@ void ScriptedPrompts::ShowMessage(const std::string& text) {
   history_.push_back({text, "", false});
 }
 
+void ScriptedPrompts::ShowBox(const std::string& text, const std::string& caption) {
+  history_.push_back({text, caption, false});
+}
+
 bool ScriptedPrompts::AskYesNo(const std::string& text, const std::string& caption) {
   history_.push_back({text, caption, true});
   if (answers_.empty()) return false;

@@ -14,11 +14,12 @@ class ScriptedPrompts : public Prompts {
  public:
   struct Shown {
     std::string text;
-    std::string caption;  // empty for a plain message
+    std::string caption;  // empty for the plain message box
     bool question = false;
   };
 
   void ShowMessage(const std::string& text) override;
+  void ShowBox(const std::string& text, const std::string& caption) override;
   bool AskYesNo(const std::string& text, const std::string& caption) override;
 
   void QueueAnswer(bool yes) { answers_.push_back(yes); }
