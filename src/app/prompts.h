@@ -1,12 +1,21 @@
 #pragma once
 
+#include <optional>
 #include <string>
 
 namespace rotalux {
 
+// One entry of a file dialog's filter: what the user reads and the names it shows.
+struct FileFilter {
+  std::string description;
+  std::string pattern;
+
+  bool operator==(const FileFilter&) const = default;
+};
+
 // Where the program shows its notices and asks its questions. The window
 // uses message boxes; tests answer from a script, so nothing ever blocks.
-// Texts are UTF-8.
+// Texts and paths are UTF-8.
 class Prompts {
  public:
   virtual ~Prompts() = default;
@@ -19,6 +28,15 @@ class Prompts {
 
   // A message box with Yes and No; true for Yes.
   virtual bool AskYesNo(const std::string& text, const std::string& caption) = 0;
+
+  // A box that reports a failure, with an OK button.
+  virtual void ShowError(const std::string& text) = 0;
+
+  // The open and save dialogs, showing the files of the filter; the chosen
+  // path, or none when the user cancels. Neither adds an extension nor asks
+  // about replacing a file.
+  virtual std::optional<std::string> AskOpenFileName(const FileFilter& filter) = 0;
+  virtual std::optional<std::string> AskSaveFileName(const FileFilter& filter) = 0;
 };
 
 }  // namespace rotalux

@@ -1,10 +1,25 @@
 #include "app/qt_prompts.h"
 
+#include <QFileDialog>
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QString>
 
 namespace rotalux {
+
+namespace {
+
+std::optional<std::string> ChosenPath(const QString& path) {
+  if (path.isEmpty()) return std::nullopt;
+  return path.toStdString();
+}
+
+}  // namespace
+
+QString QtNameFilter(const FileFilter& filter) {
+  return QString::fromStdString(filter.description) + " (" +
+         QString::fromStdString(filter.pattern) + ")";
+}
 
 void QtPrompts::ShowMessage(const std::string& text) {
   // A plain notice carries the application's title, as the toolkit's own does.
@@ -20,6 +35,23 @@ bool QtPrompts::AskYesNo(const std::string& text, const std::string& caption) {
   return QMessageBox::question(parent_, QString::fromStdString(caption),
                                QString::fromStdString(text), QMessageBox::Yes | QMessageBox::No,
                                QMessageBox::Yes) == QMessageBox::Yes;
+}
+
+void QtPrompts::ShowError(const std::string& text) {
+  QMessageBox::critical(parent_, QGuiApplication::applicationDisplayName(),
+                        QString::fromStdString(text));
+}
+
+std::optional<std::string> QtPrompts::AskOpenFileName(const FileFilter& filter) {
+  return ChosenPath(
+      QFileDialog::getOpenFileName(parent_, QString(), QString(), QtNameFilter(filter)));
+}
+
+std::optional<std::string> QtPrompts::AskSaveFileName(const FileFilter& filter) {
+  // The program asks about replacing the file itself, under the name it writes.
+  return ChosenPath(QFileDialog::getSaveFileName(parent_, QString(), QString(),
+                                                 QtNameFilter(filter), nullptr,
+                                                 QFileDialog::DontConfirmOverwrite));
 }
 
 }  // namespace rotalux

@@ -1,12 +1,17 @@
 #pragma once
 
+#include <QString>
+
 #include "app/prompts.h"
 
 class QWidget;
 
 namespace rotalux {
 
-// Prompts as modal message boxes over the given window.
+// The filter entry as Qt's file dialogs take it: "description (pattern)".
+QString QtNameFilter(const FileFilter& filter);
+
+// Prompts as modal message boxes and file dialogs over the given window.
 class QtPrompts : public Prompts {
  public:
   explicit QtPrompts(QWidget* parent = nullptr) : parent_(parent) {}
@@ -15,6 +20,9 @@ class QtPrompts : public Prompts {
   void ShowMessage(const std::string& text) override;
   void ShowBox(const std::string& text, const std::string& caption) override;
   bool AskYesNo(const std::string& text, const std::string& caption) override;
+  void ShowError(const std::string& text) override;
+  std::optional<std::string> AskOpenFileName(const FileFilter& filter) override;
+  std::optional<std::string> AskSaveFileName(const FileFilter& filter) override;
 
  private:
   QWidget* parent_;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <deque>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -8,29 +9,45 @@
 
 namespace rotalux {
 
-// Prompts for tests: records what was shown and answers questions from a
-// queue (No once the queue is empty).
+// Prompts for tests: records what was shown and answers questions and file
+// dialogs from two queues (No, and Cancel, once a queue is empty).
 class ScriptedPrompts : public Prompts {
  public:
   struct Shown {
     std::string text;
     std::string caption;  // empty for the plain message box
     bool question = false;
+    bool error = false;
+  };
+
+  struct Dialog {
+    bool save = false;  // the save dialog, else the open dialog
+    FileFilter filter;
   };
 
   void ShowMessage(const std::string& text) override;
   void ShowBox(const std::string& text, const std::string& caption) override;
   bool AskYesNo(const std::string& text, const std::string& caption) override;
+  void ShowError(const std::string& text) override;
+  std::optional<std::string> AskOpenFileName(const FileFilter& filter) override;
+  std::optional<std::string> AskSaveFileName(const FileFilter& filter) override;
 
   void QueueAnswer(bool yes) { answers_.push_back(yes); }
+  // The path the next file dialog returns; none cancels it.
+  void QueueFileName(std::optional<std::string> path) { fileNames_.push_back(std::move(path)); }
+  const std::vector<Dialog>& Dialogs() const { return dialogs_; }
   const std::vector<Shown>& History() const { return history_; }
   int QuestionCount() const;
   int MessageCount() const;
   void ClearHistory() { history_.clear(); }
 
  private:
+  std::optional<std::string> AnswerDialog(bool save, const FileFilter& filter);
+
   std::deque<bool> answers_;
+  std::deque<std::optional<std::string>> fileNames_;
   std::vector<Shown> history_;
+  std::vector<Dialog> dialogs_;
 };
 
 }  // namespace rotalux

@@ -1,0 +1,215 @@
+#include "app/file_commands.h"
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTemporaryDir>
+
+#include "../files/table_snapshot.h"
+#include "app/scripted_prompts.h"
+#include "files/message_file_writer.h"
+#include "folder_state.h"
+
+namespace rotalux {
+namespace {
+
+constexpr char kReplaceQuestion[] = " Has existed!You want replace it?";
+
+class FileCommandsTest : public testing::Test {
+ protected:
+  FileCommandsTest() {
+    table.Row(0).SetText(u"HI");
+    table.Row(0).SetItemIndex(EffectList::Close, 4);
+    table.EnableRow(1);
+    table.ColumnImages[0][10] = 0x7F;
+    table.RowsInUse = 1;
+    table.Modified = true;
+  }
+
+  std::string PathOf(const char* name) const { return dir.filePath(name).toStdString(); }
+  std::map<std::string, std::string> Folder() const { return FolderState(dir.path()); }
+
+  QTemporaryDir dir;
+  PlainMessageTable table;
+  ScriptedPrompts prompts;
+};
+
+TEST(MessageFileTarget, ReplacesOrAddsTheExtensionOfTheFileNamePartOnly) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"note", "note.led"},
+      {"a.txt", "a.led"},
+      {"note.led", "note.led"},
+      {"dir.with.dots/name", "dir.with.dots/name.led"},
+      {"/home/u/a.b/c.d.txt", "/home/u/a.b/c.d.led"},
+      {"/home/u/名字", "/home/u/名字.led"},
+  };
+  for (const auto& [chosen, target] : cases) EXPECT_EQ(MessageFileTarget(chosen), target) << chosen;
+}
+
+TEST_F(FileCommandsTest, SavingWritesTheTableUnderTheLedNameAndClearsModified) {
+  prompts.QueueFileName(PathOf("note"));
+  EXPECT_TRUE(SaveMessageTable(table, prompts));
+
+  EXPECT_EQ(FileContents(PathOf("note.led")), MessageFileBytes(table));
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"note.led"});
+  ASSERT_EQ(prompts.Dialogs().size(), 1u);
+  EXPECT_TRUE(prompts.Dialogs()[0].save);
+  EXPECT_EQ(prompts.Dialogs()[0].filter, (FileFilter{"*.led(LED Files)", "*.led"}));
+  EXPECT_TRUE(prompts.History().empty());
+  EXPECT_FALSE(table.Modified);
+}
+
+TEST_F(FileCommandsTest, ReplacingAnExistingFileAsksWithItsFullPathFirst) {
+  WriteFileBytes(PathOf("note.led"), "old");
+  prompts.QueueFileName(PathOf("note.txt"));
+  prompts.QueueAnswer(true);
+  EXPECT_TRUE(SaveMessageTable(table, prompts));
+
+  ASSERT_EQ(prompts.QuestionCount(), 1);
+  EXPECT_EQ(prompts.History()[0].text, PathOf("note.led") + kReplaceQuestion);
+  EXPECT_EQ(prompts.History()[0].caption, "Warring");
+  EXPECT_EQ(FileContents(PathOf("note.led")), MessageFileBytes(table));
+  EXPECT_FALSE(table.Modified);
+}
+
+TEST_F(FileCommandsTest, CancelOrNoToReplacingWritesNothingAndKeepsModified) {
+  WriteFileBytes(PathOf("note.led"), "old");
+  const auto before = Folder();
+  struct Case {
+    const char* what;
+    std::optional<std::string> chosen;
+  };
+  const Case cases[] = {{"dialog cancelled", std::nullopt}, {"replacing declined", PathOf("note")}};
+  for (const Case& c : cases) {
+    prompts.QueueFileName(c.chosen);
+    prompts.QueueAnswer(false);
+    EXPECT_FALSE(SaveMessageTable(table, prompts)) << c.what;
+    EXPECT_TRUE(table.Modified) << c.what;
+    EXPECT_TRUE(table.ShouldAskToSave()) << c.what;
+    EXPECT_EQ(Folder(), before) << c.what;
+  }
+  EXPECT_EQ(prompts.MessageCount(), 0);
+}
+
+TEST_F(FileCommandsTest, FailedWriteShowsFileAndReasonKeepsModifiedAndTouchesNothing) {
+  // Not even root can create a file under a regular file, nor replace a folder by one.
+  WriteFileBytes(PathOf("plain"), "keep");
+  ASSERT_TRUE(QDir(dir.path()).mkdir("folder.led"));
+  WriteFileBytes(PathOf("folder.led") + "/inside", "kept");
+  const auto before = Folder();
+  struct Case {
+    std::string chosen;
+    std::string target;
+  };
+  const Case cases[] = {{PathOf("plain") + "/note", PathOf("plain") + "/note.led"},
+                        {PathOf("folder"), PathOf("folder.led")}};
+  for (const Case& c : cases) {
+    prompts.ClearHistory();
+    prompts.QueueFileName(c.chosen);
+    prompts.QueueAnswer(true);
+    EXPECT_FALSE(SaveMessageTable(table, prompts)) << c.target;
+
+    ASSERT_EQ(prompts.MessageCount(), 1) << c.target;
+    const ScriptedPrompts::Shown& shown = prompts.History().back();
+    EXPECT_TRUE(shown.error);
+    const std::string lead = c.target + ": cannot be written: ";
+    EXPECT_EQ(shown.text.rfind(lead, 0), 0u) << shown.text;
+    EXPECT_GT(shown.text.size(), lead.size()) << "the reason is missing";
+    EXPECT_TRUE(table.Modified);
+    EXPECT_EQ(Folder(), before) << c.target;
+  }
+}
+
+TEST_F(FileCommandsTest, OpeningReplacesTheTableAndClearsModified) {
+  prompts.QueueFileName(PathOf("note"));
+  ASSERT_TRUE(SaveMessageTable(table, prompts));
+  const TableSnapshot saved(table);
+  table.Clear();
+  table.SetupLanguage(LanguageMode::Chinese);
+  ASSERT_TRUE(table.Modified);
+
+  EXPECT_TRUE(OpenMessageFile(PathOf("note.led"), table, prompts));
+  EXPECT_EQ(TableSnapshot(table), saved);
+  EXPECT_FALSE(table.Modified);
+  EXPECT_TRUE(prompts.History().empty());
+}
+
+TEST_F(FileCommandsTest, UnreadableFileIsReportedAndChangesNothing) {
+  struct Case {
+    const char* name;
+    std::string bytes;
+    std::string message;  // after the path
+  };
+  const Case cases[] = {
+      {"empty.led", "", " error!"},
+      {"short.led", "Row:01Eng:0\r\n02HI000\r\n", ": line 3: "},
+      {"folder.led", "<folder>", ": cannot be opened: "},
+  };
+  for (const Case& c : cases) {
+    const std::string path = PathOf(c.name);
+    if (c.bytes == "<folder>") {
+      ASSERT_TRUE(QDir(dir.path()).mkdir(c.name));
+    } else {
+      WriteFileBytes(path, c.bytes);
+    }
+    const TableSnapshot before(table);
+    prompts.ClearHistory();
+
+    EXPECT_FALSE(OpenMessageFile(path, table, prompts)) << c.name;
+    ASSERT_EQ(prompts.MessageCount(), 1) << c.name;
+    EXPECT_TRUE(prompts.History()[0].error);
+    EXPECT_EQ(prompts.History()[0].text.rfind(path + c.message, 0), 0u)
+        << prompts.History()[0].text;
+    EXPECT_EQ(TableSnapshot(table), before) << c.name;
+  }
+}
+
+TEST_F(FileCommandsTest, OpenDialogCancelledOrFileMissingChoosesNothingSilently) {
+  prompts.QueueFileName(std::nullopt);
+  prompts.QueueFileName(PathOf("missing.led"));
+  EXPECT_EQ(ChooseMessageFile(prompts), std::nullopt);
+  EXPECT_EQ(ChooseMessageFile(prompts), std::nullopt);
+  ASSERT_EQ(prompts.Dialogs().size(), 2u);
+  EXPECT_FALSE(prompts.Dialogs()[1].save);
+  EXPECT_EQ(prompts.Dialogs()[1].filter, kMessageFileFilter);
+  EXPECT_TRUE(prompts.History().empty());
+}
+
+TEST_F(FileCommandsTest, TheTableMayBeGivenUpOnlyWhenNothingIsLeftUnsaved) {
+  struct Case {
+    const char* what;
+    bool modified;
+    bool hasText;
+    std::optional<bool> answer;  // none: no question expected
+    bool written;
+    bool mayGiveUp;
+  };
+  const Case cases[] = {
+      {"not modified", false, true, std::nullopt, false, true},
+      {"modified without text", true, false, std::nullopt, false, true},
+      {"user answers No", true, true, false, false, true},
+      {"saved", true, true, true, true, true},
+      {"save wrote nothing", true, true, true, false, false},
+  };
+  for (const Case& c : cases) {
+    ScriptedPrompts script;
+    table.Modified = c.modified;
+    table.Row(0).SetText(c.hasText ? u"HI" : u"");
+    if (c.answer) script.QueueAnswer(*c.answer);
+    int saves = 0;
+    const bool mayGiveUp = AskToSaveTable(table, script, [&] {
+      ++saves;
+      return c.written;
+    });
+    EXPECT_EQ(mayGiveUp, c.mayGiveUp) << c.what;
+    EXPECT_EQ(script.QuestionCount(), c.answer ? 1 : 0) << c.what;
+    EXPECT_EQ(saves, c.answer.value_or(false) ? 1 : 0) << c.what;
+    if (c.answer) {
+      EXPECT_EQ(script.History()[0].text, "You want to save the data?");
+      EXPECT_EQ(script.History()[0].caption, "Warring");
+    }
+  }
+}
+
+}  // namespace
+}  // namespace rotalux
