@@ -18,9 +18,16 @@ void DeviceLink::OnDeviceChange(DeviceChange change) {
       if (!link_.Connected()) ShowConnection(link_.OpenDevice());
       return;
     case DeviceChange::Removal:
-      // Some other interface went away when the fan is still found; the
-      // discovery has renewed the handles.
-      if (link_.FindDevice()) return;
+      if (link_.Connected()) {
+        // Some other interface went away when the fan is still found; the
+        // discovery has renewed the handles.
+        if (link_.FindDevice()) return;
+      } else if (link_.OpenDevice()) {
+        // The fan arrived while an earlier removal was still queued; its own
+        // arrival will find the link connected and do nothing.
+        ShowConnection(true);
+        return;
+      }
       link_.ClearConnected();
       ShowConnection(false);
       transfer_.StopDownload();

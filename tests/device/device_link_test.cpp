@@ -74,6 +74,21 @@ TEST_F(DeviceLinkTest, RemovalOfTheFanDisconnectsAndDropsTheHandles) {
   EXPECT_EQ(link.Link().WriteHandle(), nullptr);
 }
 
+TEST_F(DeviceLinkTest, FanFoundByARemovalWhileDisconnectedIsOpenedAndShownConnected) {
+  link.StartUp(hid);
+  const std::string mouse = hid.AddDevice(0x046D, 0xC077);
+  // The fan's arrival is still queued behind the mouse's removal.
+  const std::string fan = hid.AddFan();
+  hid.Unplug(mouse);
+  hid.DeliverDeviceChanges();
+
+  EXPECT_EQ(ui.statuses.back(), kUsbConnectedText);
+  EXPECT_TRUE(link.Link().Connected());
+  EXPECT_EQ(link.Link().InputReportLength, kReportLength);
+  link.BtnSendClick(testing::TestImage(0));
+  EXPECT_EQ(hid.ReceivedReports(fan).size(), 1u);
+}
+
 TEST_F(DeviceLinkTest, FailedRegistrationIsShownAndTheFanIsStillUsed) {
   const std::string fan = hid.AddFan();
   FailingNotifications notifications;
