@@ -15,6 +15,7 @@
 #include <QScrollBar>
 #include <QTimer>
 
+#include "app/file_commands.h"
 #include "app/form_fonts.h"
 #include "app/language_texts.h"
 #include "app/prompts.h"
@@ -34,8 +35,6 @@ constexpr int kClientHeight = 432;
 constexpr QRect kGroupBox2(170, 237, 521, 177);
 constexpr int kUsbTimerMs = 5;
 constexpr char kWindowCaption[] = "Rotalux - LED fan message editor";
-constexpr char kSaveQuestion[] = "You want to save the data?";
-constexpr char kQuestionCaption[] = "Warring";
 
 std::array<TableRow*, kRowControls> TableRows(
     const std::array<std::unique_ptr<RowControls>, kRowControls>& rows) {
@@ -158,10 +157,8 @@ void TMainForm::ShowLanguage(LanguageMode mode) {
   keyboard->WriteCaptions();
 }
 
-void TMainForm::AskToSave() {
-  if (table_->ShouldAskToSave() && prompts_.AskYesNo(kSaveQuestion, kQuestionCaption)) {
-    BtnSaveClick();
-  }
+bool TMainForm::AskToSave() {
+  return AskToSaveTable(*table_, prompts_, [this] { return SaveTable(); });
 }
 
 void TMainForm::SetUsbConnected(bool connected) {
@@ -182,7 +179,8 @@ void TMainForm::SwitchLanguage(LanguageMode mode) {
   table_->CurrentLine = 0;
   BtnStopClick();
   // Asked while the texts are still there, so a save keeps the old language.
-  if (table_->Modified) AskToSave();
+  // The language stays when the user wanted the table saved and it was not.
+  if (table_->Modified && !AskToSave()) return;
   table_->SetupLanguage(mode);
 }
 
@@ -198,6 +196,14 @@ void TMainForm::BtnEditorClick() {}
 
 void TMainForm::BtnOpenClick() {
   BtnStopClick();
+  const std::optional<std::string> chosen = ChooseMessageFile(prompts_);
+  if (!chosen) return;
+  openedFileName_ = *chosen;
+  LoadMessageFile(*chosen);
+}
+
+void TMainForm::LoadMessageFile(const std::string& path) {
+  OpenMessageFile(path, *table_, prompts_);
 }
 
 void TMainForm::BtnSendClick() {
@@ -205,7 +211,12 @@ void TMainForm::BtnSendClick() {
 }
 
 void TMainForm::BtnSaveClick() {
+  SaveTable();
+}
+
+bool TMainForm::SaveTable() {
   BtnStopClick();
+  return SaveMessageTable(*table_, prompts_);
 }
 
 void TMainForm::StopReadThread() {}
@@ -224,12 +235,16 @@ void TMainForm::BtnExitClick() {
 }
 
 void TMainForm::closeEvent(QCloseEvent* event) {
-  FormClose();
-  event->accept();
+  if (FormClose()) {
+    event->accept();
+  } else {
+    event->ignore();
+  }
 }
 
-void TMainForm::FormClose() {
-  AskToSave();
+// The window stays open when the user wanted the table saved and it was not.
+bool TMainForm::FormClose() {
+  return AskToSave();
 }
 
 void TMainForm::maskeditOnChange() {

@@ -3,6 +3,7 @@
 #include <QWidget>
 #include <array>
 #include <memory>
+#include <string>
 
 #include "app/command_buttons.h"
 #include "app/message_table.h"
@@ -34,10 +35,17 @@ class TMainForm : public QWidget, private EntryFeedback {
   MessageTable& Table() { return *table_; }
   RowControls& Row(int line) { return *rows_[line]; }
   const FanPreview& Preview() const { return *fanPreview_; }
+  // The file last chosen for opening; empty at start.
+  const std::string& OpenedFileName() const { return openedFileName_; }
 
   void SetupChinese();
   void SetupEnglish();
-  void AskToSave();
+  // Whether the table may now be given up: nothing to save, the user
+  // answered No, or the save wrote a file.
+  bool AskToSave();
+  // Replaces the table with the file; a file that cannot be read is reported
+  // and changes nothing.
+  void LoadMessageFile(const std::string& path);
   void SetUsbConnected(bool connected);
 
  public slots:
@@ -67,7 +75,8 @@ class TMainForm : public QWidget, private EntryFeedback {
 
   void ConnectHandlers();
   void FormCreate();
-  void FormClose();
+  bool FormClose();
+  bool SaveTable();
   void ShowLanguage(LanguageMode mode);
   void SwitchLanguage(LanguageMode mode);
   void maskeditOnClick(int row);
@@ -76,6 +85,7 @@ class TMainForm : public QWidget, private EntryFeedback {
   void StopReadThread();
 
   Prompts& prompts_;
+  std::string openedFileName_;
   std::array<std::unique_ptr<RowControls>, kRowControls> rows_;
   std::unique_ptr<MessageTable> table_;
   QScrollArea* DataScrollBox;

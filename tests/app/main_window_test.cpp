@@ -1,8 +1,10 @@
 #include <QComboBox>
+#include <QFile>
 #include <QGuiApplication>
 #include <QLabel>
 #include <QScreen>
 #include <QStatusBar>
+#include <QTemporaryDir>
 
 #include "main_window_fixture.h"
 
@@ -169,17 +171,21 @@ TEST_F(MainWindowTest, ClearEmptiesTextsAndImagesAndLeavesNothingToAsk) {
 }
 
 TEST_F(MainWindowTest, ClosingAChangedTableAsksToSaveWhateverTheAnswer) {
+  const QTemporaryDir dir;
   for (bool yes : {true, false}) {
     ScriptedPrompts script;
     TMainForm window(script);
     window.show();
+    const QString saved = dir.filePath(yes ? "yes" : "no");
     script.QueueAnswer(yes);
+    script.QueueFileName(saved.toStdString());
     QTest::keyClicks(window.Row(0).Edit(), "A");
     window.close();
     ASSERT_EQ(script.QuestionCount(), 1);
     EXPECT_EQ(script.History()[0].text, "You want to save the data?");
     EXPECT_EQ(script.History()[0].caption, "Warring");
     EXPECT_FALSE(window.isVisible());
+    EXPECT_EQ(QFile::exists(saved + ".led"), yes);
   }
 }
 
