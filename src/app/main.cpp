@@ -5,6 +5,8 @@
 #include "app/display_font.h"
 #include "app/main_form.h"
 #include "app/qt_prompts.h"
+#include "device/hidapi_backend.h"
+#include "device/udev_monitor.h"
 
 namespace {
 
@@ -24,7 +26,9 @@ int main(int argc, char* argv[]) {
   displayFont.InstallDisplayFont();
   try {
     rotalux::QtPrompts prompts;
-    rotalux::TMainForm mainForm(prompts);
+    rotalux::HidapiBackend hid;
+    rotalux::UdevMonitor udevMonitor;
+    rotalux::TMainForm mainForm(prompts, hid, udevMonitor);
     prompts.SetParent(&mainForm);
     mainForm.show();
     application.exec();

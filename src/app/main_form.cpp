@@ -13,7 +13,6 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
-#include <QTimer>
 
 #include "app/file_commands.h"
 #include "app/form_fonts.h"
@@ -22,6 +21,10 @@
 #include "app/status_bar.h"
 #include "app/table_area.h"
 #include "app/title_labels.h"
+#include "app/window_device_ui.h"
+#include "device/device_link.h"
+#include "device/download_image.h"
+#include "device/qt_usb_timer.h"
 #include "keyboards/keyboard_keys.h"
 #include "keyboards/symbol_keyboard.h"
 #include "preview/fan_preview.h"
@@ -33,7 +36,6 @@ namespace {
 constexpr int kClientWidth = 691;
 constexpr int kClientHeight = 432;
 constexpr QRect kGroupBox2(170, 237, 521, 177);
-constexpr int kUsbTimerMs = 5;
 constexpr char kWindowCaption[] = "Rotalux - LED fan message editor";
 
 std::array<TableRow*, kRowControls> TableRows(
@@ -49,7 +51,8 @@ int TagOf(const QObject* control) {
 
 }  // namespace
 
-TMainForm::TMainForm(Prompts& prompts, QWidget* parent)
+TMainForm::TMainForm(Prompts& prompts, HidBackend& hid, DeviceNotifications& notifications,
+                     QWidget* parent)
     : QWidget(parent, Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       prompts_(prompts) {
@@ -75,8 +78,10 @@ TMainForm::TMainForm(Prompts& prompts, QWidget* parent)
         image->setPixmap(QPixmap::fromImage(disc));
       });
   USBStatusBar = new UsbStatusBar(this);
-  USBTimer = new QTimer(this);
-  USBTimer->setInterval(kUsbTimerMs);
+  deviceUi_ = std::make_unique<WindowDeviceUi>(*USBStatusBar, prompts_);
+  USBTimer = std::make_unique<QtUsbTimer>([this] { device_->USBTimerTimer(); });
+  device_ = std::make_unique<DeviceLink>(hid, *USBTimer, clock_, *deviceUi_);
+  device_->StartUp(notifications);
 
   table_->SuppressEditChange = false;
   table_->onLanguageSetup = [this](LanguageMode mode) { ShowLanguage(mode); };
@@ -161,10 +166,6 @@ bool TMainForm::AskToSave() {
   return AskToSaveTable(*table_, prompts_, [this] { return SaveTable(); });
 }
 
-void TMainForm::SetUsbConnected(bool connected) {
-  USBStatusBar->SetUsbConnected(connected);
-}
-
 void TMainForm::BtnCnClick() {
   SwitchLanguage(LanguageMode::Chinese);
 }
@@ -208,6 +209,7 @@ void TMainForm::LoadMessageFile(const std::string& path) {
 
 void TMainForm::BtnSendClick() {
   BtnStopClick();
+  device_->BtnSendClick(BuildDownloadImage(*table_));
 }
 
 void TMainForm::BtnSaveClick() {
@@ -219,7 +221,9 @@ bool TMainForm::SaveTable() {
   return SaveMessageTable(*table_, prompts_);
 }
 
-void TMainForm::StopReadThread() {}
+void TMainForm::StopReadThread() {
+  device_->StopReadThread();
+}
 
 void TMainForm::BtnClearClick() {
   BtnStopClick();

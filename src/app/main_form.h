@@ -9,18 +9,23 @@
 #include "app/message_table.h"
 #include "app/preview_panel.h"
 #include "app/row_controls.h"
+#include "device/usb_timer.h"
 #include "keyboards/keyboard_area.h"
 #include "render/row_edit.h"
 
 class QCloseEvent;
 class QScrollArea;
-class QTimer;
 
 namespace rotalux {
 
+class DeviceLink;
+class DeviceNotifications;
 class FanPreview;
+class HidBackend;
 class Prompts;
+class QtUsbTimer;
 class UsbStatusBar;
+class WindowDeviceUi;
 
 // The main window: the message table as rows of controls, the command
 // buttons, the two keyboards, the preview picture and the status bar. Each
@@ -29,7 +34,10 @@ class TMainForm : public QWidget, private EntryFeedback {
   Q_OBJECT
 
  public:
-  explicit TMainForm(Prompts& prompts, QWidget* parent = nullptr);
+  // The fan is reached through `hid`; `notifications` tells of HID
+  // interfaces coming and going.
+  TMainForm(Prompts& prompts, HidBackend& hid, DeviceNotifications& notifications,
+            QWidget* parent = nullptr);
   ~TMainForm() override;
 
   MessageTable& Table() { return *table_; }
@@ -46,7 +54,6 @@ class TMainForm : public QWidget, private EntryFeedback {
   // Replaces the table with the file; a file that cannot be read is reported
   // and changes nothing.
   void LoadMessageFile(const std::string& path);
-  void SetUsbConnected(bool connected);
 
  public slots:
   void BtnCnClick();
@@ -95,7 +102,11 @@ class TMainForm : public QWidget, private EntryFeedback {
   // Declared after the table it reads, so it goes first.
   std::unique_ptr<FanPreview> fanPreview_;
   UsbStatusBar* USBStatusBar;
-  QTimer* USBTimer;
+  std::unique_ptr<WindowDeviceUi> deviceUi_;
+  std::unique_ptr<QtUsbTimer> USBTimer;
+  SteadyClock clock_;
+  // Declared last: its reader thread goes before everything it uses.
+  std::unique_ptr<DeviceLink> device_;
 };
 
 }  // namespace rotalux

@@ -9,7 +9,9 @@ namespace {
 constexpr int kHeight = 19;
 constexpr int kContactWidth = 500;
 constexpr int kUsbStateWidth = 180;
-constexpr char kContactLine[] = "Quillmarsh LED fans - ask your dealer for service and updates";
+constexpr int kProgressMargin = 4;
+constexpr char kContactLine[] = "Quillmarsh LED fans";
+constexpr char kDisconnected[] = "USB Disconnect.";
 
 QLabel* MakePanel(int width, QStatusBar* bar) {
   auto* panel = new QLabel(bar);
@@ -28,11 +30,21 @@ UsbStatusBar::UsbStatusBar(QWidget* form) : QStatusBar(form) {
   contact_ = MakePanel(kContactWidth, this);
   usbState_ = MakePanel(kUsbStateWidth, this);
   contact_->setText(kContactLine);
-  SetUsbConnected(false);
+  usbState_->setText(kDisconnected);
+
+  // The progress shares panel 0 so that neither status text changes.
+  progress_ = new QLabel(contact_);
+  progress_->setObjectName("DownloadProgress");
+  progress_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+  progress_->setGeometry(kContactWidth / 2, 0, kContactWidth / 2 - kProgressMargin, kHeight);
 }
 
-void UsbStatusBar::SetUsbConnected(bool connected) {
-  usbState_->setText(connected ? "USB Connected." : "USB Disconnect.");
+void UsbStatusBar::SetUsbState(const QString& text) {
+  usbState_->setText(text);
+}
+
+void UsbStatusBar::SetProgress(const QString& text) {
+  progress_->setText(text);
 }
 
 QString UsbStatusBar::ContactLine() const {
@@ -41,6 +53,10 @@ QString UsbStatusBar::ContactLine() const {
 
 QString UsbStatusBar::UsbState() const {
   return usbState_->text();
+}
+
+QString UsbStatusBar::Progress() const {
+  return progress_->text();
 }
 
 }  // namespace rotalux

@@ -6,18 +6,21 @@ class QLabel;
 
 namespace rotalux {
 
-// USBStatusBar: panel 0 the maker's contact line, panel 1 the state of the
-// link to the fan.
+// USBStatusBar: panel 0 the maker's contact line, with the progress of a
+// download at its right end; panel 1 the state of the link to the fan.
 class UsbStatusBar : public QStatusBar {
  public:
   explicit UsbStatusBar(QWidget* form);
 
-  void SetUsbConnected(bool connected);
+  void SetUsbState(const QString& text);
+  void SetProgress(const QString& text);
   QString ContactLine() const;
   QString UsbState() const;
+  QString Progress() const;
 
  private:
   QLabel* contact_;
+  QLabel* progress_;
   QLabel* usbState_;
 };
 

@@ -7,17 +7,21 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
 
 #include "app/main_form.h"
 #include "app/scripted_prompts.h"
+#include "device/simulated_hid.h"
 #include "render/line_renderer.h"
 
 namespace rotalux {
 
-// A shown main window whose message boxes are answered by a script.
+// A shown main window whose message boxes are answered by a script and
+// whose HID interfaces are simulated (no fan unless a test adds one).
 class MainWindowTest : public testing::Test {
  protected:
-  MainWindowTest() : form(prompts) {
+  MainWindowTest() : form(prompts, hid, hid) {
+    hid.SetPoster([](std::function<void()> job) { QTimer::singleShot(0, qApp, std::move(job)); });
     form.show();
     QApplication::setActiveWindow(&form);
   }
@@ -49,6 +53,7 @@ class MainWindowTest : public testing::Test {
   }
 
   ScriptedPrompts prompts;
+  SimulatedHid hid;
   TMainForm form;
 };
 

@@ -72,12 +72,16 @@ TEST_F(MainWindowTest, EditsAndKeysShowTheDisplayFontAtTheirSizes) {
 
 TEST_F(MainWindowTest, StatusBarShowsContactLineAndUsbState) {
   auto* bar = Find<QStatusBar>("USBStatusBar");
-  const QList<QLabel*> panels = bar->findChildren<QLabel*>();
+  const QList<QLabel*> panels = bar->findChildren<QLabel*>(Qt::FindDirectChildrenOnly);
   ASSERT_EQ(panels.size(), 2);
   EXPECT_FALSE(panels[0]->text().isEmpty());
+  EXPECT_EQ(panels[0]->width(), 500);
+  EXPECT_EQ(panels[1]->width(), 180);
   EXPECT_EQ(panels[1]->text(), "USB Disconnect.");
-  form.SetUsbConnected(true);
-  EXPECT_EQ(panels[1]->text(), "USB Connected.");
+  const std::string fan = hid.AddFan();
+  hid.Unplug(fan);
+  hid.Plug(fan);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return panels[1]->text() == "USB Connected."; }, 2000));
 }
 
 TEST_F(MainWindowTest, TypingIntoRow1RendersEnablesRow2AndMarksModified) {
@@ -174,7 +178,7 @@ TEST_F(MainWindowTest, ClosingAChangedTableAsksToSaveWhateverTheAnswer) {
   const QTemporaryDir dir;
   for (bool yes : {true, false}) {
     ScriptedPrompts script;
-    TMainForm window(script);
+    TMainForm window(script, hid, hid);
     window.show();
     const QString saved = dir.filePath(yes ? "yes" : "no");
     script.QueueAnswer(yes);

@@ -1,3 +1,4 @@
+#include <QComboBox>
 #include <QImage>
 #include <QLabel>
 
@@ -9,6 +10,7 @@ namespace {
 
 constexpr QRgb kGray = qRgb(128, 128, 128);
 constexpr QRgb kRed = qRgb(255, 0, 0);
+constexpr int kOpenFromTheMiddle = 3;
 
 bool DiscShows(QLabel* image, QRgb colour) {
   const QImage disc = image->pixmap().toImage().convertToFormat(QImage::Format_RGB32);
@@ -23,8 +25,10 @@ bool DiscShows(QLabel* image, QRgb colour) {
 class PreviewWiringTest : public MainWindowTest {
  protected:
   // A typed line, the preview started, and ticks until its opening shows.
+  // The line opens from the middle, where the text is, so it shows at once.
   void StartWithALine() {
     QTest::keyClicks(Edit(1), "HELLO");
+    Find<QComboBox>("CBA1")->setCurrentIndex(kOpenFromTheMiddle);
     Click("BtnStart");
     ASSERT_TRUE(form.Preview().IsRunning());
     ASSERT_TRUE(QTest::qWaitFor([&] { return DiscShows(Find<QLabel>("ImageLed"), kRed); }, 5000));
