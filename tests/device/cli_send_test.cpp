@@ -2,29 +2,18 @@
 
 #include <QCryptographicHash>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <string>
+
+#include "support/cli_run.h"
 
 namespace rotalux {
 namespace {
 
-struct CliRun {
-  int status;
-  std::string out;
-  std::string err;
-};
-
 // rotalux-cli send and list, run as a user runs them.
 class CliSend : public ::testing::Test {
  protected:
-  static CliRun Cli(const QStringList& args) {
-    QProcess process;
-    process.start(ROTALUX_BINARY_DIR "/rotalux-cli", args);
-    process.waitForFinished();
-    return {process.exitCode(), process.readAllStandardOutput().toStdString(),
-            process.readAllStandardError().toStdString()};
-  }
+  static CliRun Cli(const QStringList& args) { return RunCli(args); }
 
   // A message file of the given rows, and the SHA-256 of its download image.
   std::string MessageFile(const QString& name, const QStringList& rows, std::string& sha256) {

@@ -1,31 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include "files/message_file_parser.h"
 #include "render/line_renderer.h"
+#include "support/cli_run.h"
 #include "table_snapshot.h"
 
 namespace rotalux {
 namespace {
 
-struct CliRun {
-  int status;
-  std::string out;
-  std::string err;
-};
-
 class CliFiles : public ::testing::Test {
  protected:
-  static CliRun Cli(const QStringList& args) {
-    QProcess process;
-    process.start(ROTALUX_BINARY_DIR "/rotalux-cli", args);
-    process.waitForFinished();
-    return {process.exitCode(), process.readAllStandardOutput().toStdString(),
-            process.readAllStandardError().toStdString()};
-  }
+  static CliRun Cli(const QStringList& args) { return RunCli(args); }
   QString Path(const QString& name) const { return dir_.filePath(name); }
   void Write(const QString& name, const std::string& bytes) {
     QFile file(Path(name));
