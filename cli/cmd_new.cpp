@@ -42,11 +42,11 @@ std::optional<std::u16string> FromUtf8(std::string_view bytes) {
 }
 
 // "O,C,T": three digits, each an index of its list.
-std::optional<std::array<int, 3>> ReadEffects(std::string_view spec) {
-  if (spec.size() != 5 || spec[1] != ',' || spec[3] != ',') return std::nullopt;
+std::optional<std::array<int, 3>> ReadEffects(std::string_view digits) {
+  if (digits.size() != 5 || digits[1] != ',' || digits[3] != ',') return std::nullopt;
   std::array<int, 3> effects{};
   for (int i = 0; i < 3; ++i) {
-    const char digit = spec[2 * i];
+    const char digit = digits[2 * i];
     if (digit < '0' || digit > '9') return std::nullopt;
     effects[i] = digit - '0';
     if (effects[i] >= EffectCount(kEffectOrder[i])) return std::nullopt;
