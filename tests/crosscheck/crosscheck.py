@@ -310,10 +310,7 @@ def random_row_line(rng, encoding, effects):
     digits = f"{o}{c}{t}"
     length = rng.choice([0, 0, rng.randrange(0, 27), rng.randrange(0, 27), rng.randrange(0, 27), 9, 10, rng.randrange(27, 100)])
     text = random_text(rng, encoding, length)
-    units = ref.utf16_units(text)
-    if len(units) != length:
-        # An astral character straddles the end: the field counts code units.
-        pass
+    units = ref.utf16_units(text)  # the length field counts UTF-16 code units
     style = rng.random()
     if style < 0.75:
         return f"{len(units):02d}{text}{digits}"
@@ -332,7 +329,7 @@ def random_effects(rng):
     return (rng.choice([0, 1, 2, 3, 4, 5, 5]), rng.choice([0, 1, 2, 3, 4, 5, 5]), rng.choice([0, 1, 2, 2]))
 
 
-def random_images(rng, mode, mode_for_words):
+def random_images(rng, mode):
     images = []
     lit = rng.choice([rng.randrange(0, 9), 7, 8, 8])
     blanks = rng.random() < 0.4
@@ -343,9 +340,9 @@ def random_images(rng, mode, mode_for_words):
         elif rng.random() < 0.3:
             start = rng.randrange(0, 156)
             end = rng.randrange(start, 157)
-            images.append([random_word(rng, mode_for_words) if start <= x < end else 0 for x in range(156)])
+            images.append([random_word(rng, mode) if start <= x < end else 0 for x in range(156)])
         else:
-            images.append([random_word(rng, mode_for_words) for _ in range(156)])
+            images.append([random_word(rng, mode) for _ in range(156)])
     return images
 
 
@@ -377,7 +374,7 @@ def random_file(rng):
     mode = ref.CHINESE if mode_digit == 0 else ref.ENGLISH
     header = random_header(rng, rows, mode_digit)
     row_lines = [random_row_line(rng, encoding, random_effects(rng)) for _ in range(rows)]
-    images = random_images(rng, mode, mode)
+    images = random_images(rng, mode)
     lines = [header] + row_lines + [image_line_text(rng, image) for image in images]
     if rows == 0 and rng.random() < 0.3:
         lines = [header] + [rng.choice(["garbage", "12,x,", "", "Row:05Eng:1"])]
