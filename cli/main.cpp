@@ -22,7 +22,8 @@ void PrintHelp() {
       "Usage: rotalux-cli COMMAND [ARGUMENTS]\n"
       "Works with Rotalux message tables and LED fans from the shell.\n\nCommands:\n");
   for (const Command& command : Commands()) {
-    std::printf("  %s %s\n      %s\n", command.name, command.usage, command.summary);
+    std::printf("  %s%s%s\n      %s\n", command.name, *command.usage ? " " : "", command.usage,
+                command.summary);
   }
   std::printf(
       "\nExit status: 0 on success, 1 when a file, the fan or a download fails,\n"
