@@ -15,32 +15,15 @@ int EffectCount(EffectList list) {
 }
 
 int PlainRow::ItemIndex(EffectList list) const {
-  switch (list) {
-    case EffectList::Open:
-      return open_;
-    case EffectList::Close:
-      return close_;
-    case EffectList::Turn:
-      return turn_;
-  }
-  return -1;
+  return indexes_[static_cast<int>(list)];
 }
 
 void PlainRow::SetItemIndex(EffectList list, int index) {
-  if (index < 0 || index >= EffectCount(list)) index = -1;
-  switch (list) {
-    case EffectList::Open:
-      open_ = index;
-      break;
-    case EffectList::Close:
-      close_ = index;
-      break;
-    case EffectList::Turn:
-      turn_ = index;
-      break;
-  }
+  indexes_[static_cast<int>(list)] = index >= 0 && index < EffectCount(list) ? index : -1;
 }
 
-void PlainRow::ResetLists(LanguageMode) { open_ = close_ = turn_ = 0; }
+void PlainRow::ResetLists(LanguageMode) {
+  indexes_.fill(0);
+}
 
 }  // namespace rotalux

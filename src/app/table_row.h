@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string>
 
 #include "app/table_types.h"
@@ -45,9 +46,8 @@ class PlainRow : public TableRow {
 
  private:
   std::u16string text_;
-  int open_ = 0;
-  int close_ = 0;
-  int turn_ = 0;
+  // By EffectList: open, close, turn.
+  std::array<int, 3> indexes_{};
   bool enabled_ = false;
 };
 
