@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <limits>
 
 #include "render/gbk.h"
 
@@ -22,11 +21,11 @@ constexpr int kEnglishLineChars = kColumns / kEnglishCellColumns;
 constexpr int kEnglishSymbolEntryOffset = 34;
 constexpr int kCentre = kColumns / 2;
 
-// The right margin follows an 80-bit floating-point formula whose rounding
-// makes it one column narrower for some widths; lines keep that layout.
-static_assert(std::numeric_limits<long double>::digits == 64,
-              "the margin formula needs the 80-bit extended format");
-constexpr long double kOneThirteenth = 1.0L / 13.0L;
+// The margin of n columns is 78 - 2n x (1/13) x 6.5 x 0.5 with every step rounded
+// to a 64-bit significand, then truncated. The rounding falls just short of the
+// whole number only at these widths, so they get one column less; whole numbers
+// give the same layout on every platform, whatever its long double.
+constexpr std::array<int, 4> kOneColumnNarrowerWidths = {110, 112, 122, 124};
 
 std::uint16_t HighByteFirst(const GlyphCell& cell, int column) {
   return static_cast<std::uint16_t>(cell.data[2 * column] << 8 | cell.data[2 * column + 1]);
@@ -67,10 +66,12 @@ void FillChineseCell(char16_t unit, GlyphCell& cell) {
 }  // namespace
 
 int ChineseRightMargin(int columns) {
-  // Left to right, each step rounded to the 64-bit significand.
-  const long double bytes = 2 * columns;
-  const long double margin = kCentre - bytes * kOneThirteenth * 6.5L * 0.5L;
-  return std::max(0, static_cast<int>(margin));
+  // Division truncates toward zero, as the margin does: 157 columns still give 0.
+  int margin = (kColumns - columns) / 2;
+  if (std::ranges::find(kOneColumnNarrowerWidths, columns) != kOneColumnNarrowerWidths.end()) {
+    --margin;
+  }
+  return std::max(0, margin);
 }
 
 std::uint16_t Reverse12(std::uint16_t w) {
