@@ -14,25 +14,42 @@ int RunList(const Arguments& args);
 
 const std::vector<Command>& Commands() {
   static const std::vector<Command> commands = {
-      {"glyphs", "--png FILE", "draws every glyph table scaled up on a pixel grid", RunGlyphs},
+      {"glyphs", "--png FILE", "draws every glyph table scaled up on a pixel grid",
+       "0 when FILE is written, 1 when it cannot be written, 2 on bad arguments", RunGlyphs},
       {"render", "--mode en|cn TEXT",
-       "prints the 156 column words of TEXT drawn as a line of the mode", RunRender},
+       "prints the 156 column words of TEXT drawn as a line of the mode",
+       "0 when the words are printed, 2 on bad arguments or TEXT that is not UTF-8", RunRender},
       {"frames", "FILE.led --ticks N [--start-line K]",
        "runs the fan preview from line K and prints the disc's 156 words after each tick",
+       "0 when every tick is printed, 1 when FILE cannot be read or the output cannot be "
+       "written, 2 on bad arguments",
        RunFrames},
       {"preview", "FILE.led -o OUT.gif|OUT.png [--size PX] [--cycles C] [--tick T]",
        "writes the fan preview as a looping GIF of C full cycles, or the still at tick T",
+       "0 when OUT is written, 1 when FILE cannot be read or OUT cannot be written, 2 on bad "
+       "arguments",
        RunPreview},
       {"image", "FILE.led [-o OUT.bin]",
-       "prints the download image of a message file, 8 bytes a line, or writes it raw", RunImage},
+       "prints the download image of a message file, 8 bytes a line, or writes it raw",
+       "0 when the image is printed or written, 1 when FILE cannot be read or OUT cannot be "
+       "written, 2 on bad arguments",
+       RunImage},
       {"save-roundtrip", "IN.led OUT.led", "opens IN and saves it as OUT, as Open and Save do",
+       "0 when OUT is written, 1 when IN cannot be read or OUT cannot be written, 2 on bad "
+       "arguments",
        RunSaveRoundtrip},
       {"new", "-o OUT.led [--mode en|cn] ROW...",
-       "writes a message file, one ROW per line: TEXT or TEXT@OPEN,CLOSE,TURN", RunNew},
+       "writes a message file, one ROW per line: TEXT or TEXT@OPEN,CLOSE,TURN",
+       "0 when OUT is written, 1 when it cannot be written, 2 on bad arguments or a ROW the "
+       "mode does not accept",
+       RunNew},
       {"send", "FILE.led [--timeout S] [--simulated-fan]",
        "downloads a message file to the fan; fails when it stops answering for S s (10)",
+       "0 when the fan took the whole table, 1 when FILE cannot be read, no fan can be opened "
+       "or the download fails, 2 on bad arguments",
        RunSend},
-      {"list", "", "prints the paths of the fans connected now", RunList},
+      {"list", "", "prints the paths of the fans connected now",
+       "0 also when no fan is connected, 2 on bad arguments", RunList},
   };
   return commands;
 }

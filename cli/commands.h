@@ -16,6 +16,7 @@ struct Command {
   const char* name;
   const char* usage;    // the arguments after the command's name
   const char* summary;  // one line for --help
+  const char* exits;    // what each exit status means for this command
   int (*run)(const Arguments& args);
 };
 

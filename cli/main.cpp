@@ -17,17 +17,33 @@ int Failure(const std::string& message) {
 
 namespace {
 
+bool IsHelp(const std::string& arg) {
+  return arg == "--help" || arg == "-h";
+}
+
+std::string Synopsis(const Command& command) {
+  std::string synopsis = command.name;
+  if (*command.usage) synopsis += std::string(" ") + command.usage;
+  return synopsis;
+}
+
 void PrintHelp() {
   std::printf(
       "Usage: rotalux-cli COMMAND [ARGUMENTS]\n"
       "Works with Rotalux message tables and LED fans from the shell.\n\nCommands:\n");
   for (const Command& command : Commands()) {
-    std::printf("  %s%s%s\n      %s\n", command.name, *command.usage ? " " : "", command.usage,
-                command.summary);
+    std::printf("  %s\n      %s\n", Synopsis(command).c_str(), command.summary);
   }
   std::printf(
+      "\nrotalux-cli COMMAND --help shows one command's usage, rotalux-cli --version the "
+      "version.\n"
       "\nExit status: 0 on success, 1 when a file, the fan or a download fails,\n"
       "2 on bad arguments.\n");
+}
+
+void PrintCommandHelp(const Command& command) {
+  std::printf("Usage: rotalux-cli %s\n  %s\n\nExit status: %s.\n", Synopsis(command).c_str(),
+              command.summary, command.exits);
 }
 
 }  // namespace
@@ -40,12 +56,23 @@ int main(int argc, char** argv) {
     return kExitUsage;
   }
   const std::string name = argv[1];
-  if (name == "--help" || name == "-h" || name == "help") {
+  if (IsHelp(name) || name == "help") {
     PrintHelp();
     return kExitOk;
   }
+  if (name == "--version") {
+    std::printf("rotalux-cli %s\n", ROTALUX_VERSION);
+    return kExitOk;
+  }
   for (const Command& command : Commands()) {
-    if (name == command.name) return command.run(Arguments(argv + 2, argv + argc));
+    if (name != command.name) continue;
+    const Arguments args(argv + 2, argv + argc);
+    // Only right after the name: further on, "-h" can be a TEXT or a ROW.
+    if (!args.empty() && IsHelp(args.front())) {
+      PrintCommandHelp(command);
+      return kExitOk;
+    }
+    return command.run(args);
   }
   return UsageError("unknown command '" + name + "' (see rotalux-cli --help)");
 }
