@@ -9,8 +9,12 @@
 #include <QCryptographicHash>
 #include <QEventLoop>
 #include <QTimer>
+#include <algorithm>
 #include <chrono>
+#include <cmath>
+#include <cstdint>
 #include <cstdio>
+#include <limits>
 #include <optional>
 #include <string>
 
@@ -29,8 +33,9 @@ namespace rotalux::cli {
 
 namespace {
 
-constexpr double kDefaultTimeoutSeconds = 10;
-constexpr auto kSilenceCheckInterval = std::chrono::milliseconds(100);
+constexpr double kDefaultTimeoutSeconds = std::chrono::duration<double>(kAnswerLimit).count();
+// Longer limits than this (about 24 days) are as good as none.
+constexpr double kLongestTimeoutMs = std::numeric_limits<std::int32_t>::max();
 constexpr int kBarWidth = 40;
 
 struct SendOptions {
@@ -61,22 +66,9 @@ class TerminalUi : public DeviceUi {
 
   void ShowProgress(const DownloadProgress& progress) override {
     if (!downloading) return;
-    if (progress.reportsWritten != lastWritten_) {
-      lastWritten_ = progress.reportsWritten;
-      lastProgressAt_ = std::chrono::steady_clock::now();
-    }
     if (drawsBar_) DrawBar(progress);
     if (progress.state == DownloadProgress::State::Stopped)
       End("download failed: the fan was unplugged");
-  }
-
-  // Ends the download when no report has gone out for `limit`.
-  void CheckSilence(std::chrono::duration<double> limit) {
-    if (downloading && std::chrono::steady_clock::now() - lastProgressAt_ >= limit) {
-      char seconds[32];
-      std::snprintf(seconds, sizeof seconds, "%g", limit.count());
-      End(std::string("download failed: the fan stopped answering for ") + seconds + " s");
-    }
   }
 
   bool downloading = false;
@@ -102,8 +94,6 @@ class TerminalUi : public DeviceUi {
 
   QEventLoop& loop_;
   const bool drawsBar_;
-  int lastWritten_ = -1;
-  std::chrono::steady_clock::time_point lastProgressAt_ = std::chrono::steady_clock::now();
 };
 
 std::optional<SendOptions> ParseSendOptions(const Arguments& args, int& status) {
@@ -195,12 +185,8 @@ int RunSend(const Arguments& args) {
                    " cannot be opened; see \"The fan on Linux\" in README.md");
   }
 
-  QTimer silence;
-  QObject::connect(&silence, &QTimer::timeout, [&] {
-    ui.CheckSilence(std::chrono::duration<double>(options->timeoutSeconds));
-  });
-  silence.start(kSilenceCheckInterval);
-
+  link.Transfer().SetAnswerLimit(std::chrono::milliseconds(static_cast<std::int64_t>(
+      std::ceil(std::min(options->timeoutSeconds * 1000, kLongestTimeoutMs)))));
   const auto start = std::chrono::steady_clock::now();
   ui.downloading = true;
   link.BtnSendClick(image);

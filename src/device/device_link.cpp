@@ -1,9 +1,12 @@
 #include "device/device_link.h"
 
+#include <utility>
+
 namespace rotalux {
 
-DeviceLink::DeviceLink(HidBackend& backend, UsbTimer& timer, const Clock& clock, DeviceUi& ui)
-    : link_(backend), transfer_(link_, timer, clock, ui), ui_(ui) {}
+DeviceLink::DeviceLink(HidBackend& backend, UsbTimer& timer, const Clock& clock, DeviceUi& ui,
+                       ReadThreadStarter startReader)
+    : link_(backend), transfer_(link_, timer, clock, ui, std::move(startReader)), ui_(ui) {}
 
 void DeviceLink::StartUp(DeviceNotifications& notifications) {
   ShowConnection(link_.OpenDevice());
@@ -19,9 +22,15 @@ void DeviceLink::OnDeviceChange(DeviceChange change) {
       return;
     case DeviceChange::Removal:
       if (link_.Connected()) {
-        // Some other interface went away when the fan is still found; the
-        // discovery has renewed the handles.
-        if (link_.FindDevice()) return;
+        const std::uint64_t openings = link_.Openings();
+        if (link_.FindDevice()) {
+          // Some other interface went away when the discovery kept the
+          // handles. When it had to open them anew, the fan of a running
+          // download went away and another, or the same one plugged in
+          // again, has taken its place: that download is over.
+          if (link_.Openings() != openings) transfer_.StopDownload();
+          return;
+        }
       } else if (link_.OpenDevice()) {
         // The fan arrived while an earlier removal was still queued; its own
         // arrival will find the link connected and do nothing.

@@ -6,6 +6,7 @@
 #include "device/device_notifications.h"
 #include "device/device_ui.h"
 #include "device/hid_link.h"
+#include "device/read_data_thread.h"
 #include "device/report_transfer.h"
 #include "device/usb_timer.h"
 
@@ -21,7 +22,10 @@ namespace rotalux {
 // StopReadThread on Exit and when it is destroyed.
 class DeviceLink {
  public:
-  DeviceLink(HidBackend& backend, UsbTimer& timer, const Clock& clock, DeviceUi& ui);
+  // The reader of each download runs on a thread of its own unless
+  // `startReader` says otherwise.
+  DeviceLink(HidBackend& backend, UsbTimer& timer, const Clock& clock, DeviceUi& ui,
+             ReadThreadStarter startReader = CReadDataThread::Start);
 
   // Opens the fan if it is there, shows the state, and registers for
   // device changes; when that fails it says so and works on without them.

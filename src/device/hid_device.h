@@ -48,6 +48,10 @@ class HidHandle {
   // Ends the read pending on this handle with Cancelled, unless a report is
   // already there to be read; when no read is pending, the next one ends so.
   virtual void Cancel() = 0;
+
+  // Whether a read has found the device gone; such a handle never works
+  // again, even if a device comes back at the same path.
+  virtual bool Gone() const = 0;
 };
 
 // The HID services of the system: the real one on hidapi, or a simulated fan.

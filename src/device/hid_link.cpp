@@ -9,11 +9,12 @@ bool IsFan(const HidDeviceInfo& device) {
 }
 
 bool HidLink::FindDevice() {
-  DropHandles();
   for (const HidDeviceInfo& device : backend_.Enumerate()) {
     if (!IsFan(device)) continue;
-    devicePath_ = device.path;
     connected_.store(true);
+    if (HoldsLiveHandlesOf(device.path)) return true;
+    DropHandles();
+    devicePath_ = device.path;
     // A failed open leaves its handle empty while the link counts as
     // connected: writes are then skipped and reads retried.
     auto read = backend_.Open(device.path);
@@ -22,11 +23,12 @@ bool HidLink::FindDevice() {
       std::lock_guard lock(handlesMutex_);
       readHandle_ = std::move(read);
       writeHandle_ = std::move(write);
-      ++discoveries_;
+      ++openings_;
     }
     readEvent_.Set();
     return true;
   }
+  DropHandles();
   return false;
 }
 
@@ -47,14 +49,20 @@ std::shared_ptr<HidHandle> HidLink::WriteHandle() const {
   return writeHandle_;
 }
 
-std::uint64_t HidLink::Discoveries() const {
+std::uint64_t HidLink::Openings() const {
   std::lock_guard lock(handlesMutex_);
-  return discoveries_;
+  return openings_;
 }
 
-std::shared_ptr<HidHandle> HidLink::ReadHandleAfter(std::uint64_t discoveries) const {
+std::shared_ptr<HidHandle> HidLink::ReadHandleOpenedAfter(std::uint64_t openings) const {
   std::lock_guard lock(handlesMutex_);
-  return discoveries_ > discoveries ? readHandle_ : nullptr;
+  return openings_ > openings ? readHandle_ : nullptr;
+}
+
+bool HidLink::HoldsLiveHandlesOf(const std::string& path) const {
+  std::lock_guard lock(handlesMutex_);
+  return path == devicePath_ && readHandle_ && writeHandle_ && !readHandle_->Gone() &&
+         !writeHandle_->Gone();
 }
 
 void HidLink::DropHandles() {

@@ -21,9 +21,15 @@ class HidLink {
  public:
   explicit HidLink(HidBackend& backend) : backend_(backend) {}
 
-  // Enumerates afresh and opens the first interface that is the fan, with
-  // new read and write handles. Drops the old handles first, found or not.
+  // Enumerates afresh and finds the first interface that is the fan. When
+  // it is still at the path of the handles held and they work, it keeps
+  // them: the fan's answers queue on the open read handle, and one that
+  // arrived after a report was written would die with a dropped handle.
+  // Otherwise it drops the handles, found or not, and opens new ones.
   bool FindDevice();
+
+  // Drops both handles; the next discovery opens new ones.
+  void DropHandles();
 
   // FindDevice, and on success the report lengths.
   bool OpenDevice();
@@ -35,11 +41,11 @@ class HidLink {
   std::shared_ptr<HidHandle> ReadHandle() const;
   std::shared_ptr<HidHandle> WriteHandle() const;
 
-  // How many discoveries have found the fan so far.
-  std::uint64_t Discoveries() const;
-  // The read handle if a discovery after the first `discoveries` opened it;
-  // null otherwise.
-  std::shared_ptr<HidHandle> ReadHandleAfter(std::uint64_t discoveries) const;
+  // How many times discovery has opened the fan so far.
+  std::uint64_t Openings() const;
+  // The read handle if an opening after the first `openings` made it; null
+  // otherwise.
+  std::shared_ptr<HidHandle> ReadHandleOpenedAfter(std::uint64_t openings) const;
 
   const std::string& DevicePath() const { return devicePath_; }
   ReadEvent& readEvent() { return readEvent_; }
@@ -49,7 +55,7 @@ class HidLink {
   std::uint16_t OutputReportLength = 0;
 
  private:
-  void DropHandles();
+  bool HoldsLiveHandlesOf(const std::string& path) const;
 
   HidBackend& backend_;
   std::string devicePath_;
@@ -59,7 +65,7 @@ class HidLink {
   mutable std::mutex handlesMutex_;
   std::shared_ptr<HidHandle> readHandle_;
   std::shared_ptr<HidHandle> writeHandle_;
-  std::uint64_t discoveries_ = 0;
+  std::uint64_t openings_ = 0;
   ReadEvent readEvent_;
 };
 

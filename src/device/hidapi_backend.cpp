@@ -5,10 +5,6 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <condition_variable>
-#include <mutex>
-#include <system_error>
-#include <thread>
 
 namespace rotalux {
 
@@ -31,40 +27,24 @@ Report WithReportId(const std::array<unsigned char, kReportLength>& data, int le
   return report;
 }
 
-// A write that has been handed to a helper thread. hidraw writes block
-// until the device takes the report, and cannot be cancelled; a write that
-// outlives its limit keeps its device open until it returns.
-struct PendingWrite {
-  std::mutex mutex;
-  std::condition_variable finished;
-  bool done = false;
-  int result = -1;
-};
-
+// hidraw writes block until the device takes the report and cannot be
+// cancelled; the gate keeps a write that outlived its limit from being
+// overtaken. A write holds its handle, and so the device, open until it
+// returns.
 class HidapiHandle : public HidHandle, public std::enable_shared_from_this<HidapiHandle> {
  public:
-  explicit HidapiHandle(hid_device* device) : device_(device) {}
+  HidapiHandle(hid_device* device, std::shared_ptr<WriteGate> gate)
+      : device_(device), gate_(std::move(gate)) {}
   ~HidapiHandle() override { hid_close(device_); }
 
   WriteOutcome Write(const Report& report, std::chrono::milliseconds limit) override {
-    auto pending = std::make_shared<PendingWrite>();
-    try {
-      std::thread([self = shared_from_this(), pending, report] {
-        const int result = hid_write(self->device_, report.data(), report.size());
-        std::lock_guard lock(pending->mutex);
-        pending->result = result;
-        pending->done = true;
-        pending->finished.notify_all();
-      }).detach();
-    } catch (const std::system_error&) {
-      return WriteOutcome::WaitFailed;
-    }
-    std::unique_lock lock(pending->mutex);
-    if (!pending->finished.wait_for(lock, limit, [&] { return pending->done; })) {
-      return WriteOutcome::TimedOut;
-    }
-    return pending->result == static_cast<int>(report.size()) ? WriteOutcome::Written
-                                                              : WriteOutcome::FailedAtOnce;
+    return gate_->Write(
+        [self = shared_from_this(), report] {
+          const int written = hid_write(self->device_, report.data(), report.size());
+          return written == static_cast<int>(report.size()) ? WriteOutcome::Written
+                                                            : WriteOutcome::FailedAtOnce;
+        },
+        limit);
   }
 
   ReadOutcome Read(Report& report, std::chrono::milliseconds limit) override {
@@ -77,7 +57,10 @@ class HidapiHandle : public HidHandle, public std::enable_shared_from_this<Hidap
           cancelRequested_.load() ? std::chrono::milliseconds(0) : std::clamp(left, {}, kReadSlice);
       std::array<unsigned char, kReportLength> data{};
       const int got = hid_read_timeout(device_, data.data(), data.size(), slice.count());
-      if (got < 0) return ReadOutcome::Failed;
+      if (got < 0) {
+        gone_.store(true);
+        return ReadOutcome::Failed;
+      }
       if (got > 0) {
         report = WithReportId(data, got);
         return ReadOutcome::Received;
@@ -88,15 +71,19 @@ class HidapiHandle : public HidHandle, public std::enable_shared_from_this<Hidap
   }
 
   void Cancel() override { cancelRequested_.store(true); }
+  bool Gone() const override { return gone_.load(); }
 
  private:
   hid_device* device_;
+  std::shared_ptr<WriteGate> gate_;
   std::atomic<bool> cancelRequested_ = false;
+  // hidraw fails a read only once the device has gone.
+  std::atomic<bool> gone_ = false;
 };
 
 }  // namespace
 
-HidapiBackend::HidapiBackend() {
+HidapiBackend::HidapiBackend() : gate_(std::make_shared<WriteGate>()) {
   hid_init();
 }
 
@@ -117,7 +104,7 @@ std::vector<HidDeviceInfo> HidapiBackend::Enumerate() {
 std::shared_ptr<HidHandle> HidapiBackend::Open(const std::string& path) {
   hid_device* device = hid_open_path(path.c_str());
   if (!device) return nullptr;
-  return std::make_shared<HidapiHandle>(device);
+  return std::make_shared<HidapiHandle>(device, gate_);
 }
 
 }  // namespace rotalux

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <memory>
+
 #include "device/hid_device.h"
+#include "device/write_gate.h"
 
 namespace rotalux {
 
@@ -14,6 +17,11 @@ class HidapiBackend : public HidBackend {
 
   std::vector<HidDeviceInfo> Enumerate() override;
   std::shared_ptr<HidHandle> Open(const std::string& path) override;
+
+ private:
+  // One gate for every handle: a new handle on the fan must not overtake a
+  // write still stuck on the handle before.
+  std::shared_ptr<WriteGate> gate_;
 };
 
 }  // namespace rotalux

@@ -7,13 +7,14 @@ constexpr auto kFailedReadPause = std::chrono::milliseconds(10);
 }  // namespace
 
 CReadDataThread::CReadDataThread(HidLink& link, InputReport& input)
-    : link_(link),
-      input_(input),
-      discoveriesBefore_(link.Discoveries()),
-      thread_([this] { Execute(); }) {}
+    : reader_(link, input), thread_([this] { Execute(); }) {}
 
 CReadDataThread::~CReadDataThread() {
   Stop();
+}
+
+std::unique_ptr<ReadThread> CReadDataThread::Start(HidLink& link, InputReport& input) {
+  return std::make_unique<CReadDataThread>(link, input);
 }
 
 void CReadDataThread::Stop() {
@@ -24,33 +25,31 @@ void CReadDataThread::Stop() {
 }
 
 void CReadDataThread::WakeUp() {
-  link_.readEvent().Set();
-  if (auto handle = link_.ReadHandle()) handle->Cancel();
+  reader_.Link().readEvent().Set();
+  if (auto handle = reader_.Link().ReadHandle()) handle->Cancel();
 }
 
 void CReadDataThread::Execute() {
-  Report buffer{};
+  ReadEvent& event = reader_.Link().readEvent();
   while (!terminated_.load()) {
-    link_.readEvent().Reset();
+    event.Reset();
     // Stop raises the flag before it sets the event, so a request that the
     // reset has just swallowed is seen here.
     if (terminated_.load()) break;
-    auto handle = link_.Connected() ? link_.ReadHandleAfter(discoveriesBefore_) : nullptr;
-    if (!handle) {
-      // Nothing to read from until a discovery or Stop sets the event.
-      link_.readEvent().WaitFor(kReadLimit);
-      continue;
+    switch (reader_.ReadOnce(kReadLimit)) {
+      case ReadStep::NoHandle:
+        // Nothing to read from until a discovery or Stop sets the event.
+        event.WaitFor(kReadLimit);
+        break;
+      case ReadStep::Failed:
+        // A handle whose device has gone fails every read at once; pause
+        // until a discovery or Stop rather than spin.
+        event.WaitFor(kFailedReadPause);
+        break;
+      case ReadStep::Received:
+      case ReadStep::Nothing:
+        break;
     }
-    const ReadOutcome outcome = handle->Read(buffer, kReadLimit);
-    if (outcome == ReadOutcome::Failed) {
-      // A handle whose device has gone fails every read at once; pause until
-      // a discovery or Stop rather than spin.
-      link_.readEvent().WaitFor(kFailedReadPause);
-      continue;
-    }
-    // A read on a handle that discovery has replaced has ended by now, so it
-    // can never deliver after the next read has started.
-    if (outcome == ReadOutcome::Received) input_.Store(buffer);
   }
 }
 

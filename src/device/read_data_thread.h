@@ -1,36 +1,33 @@
 #pragma once
 
 #include <atomic>
-#include <cstdint>
+#include <memory>
 #include <thread>
 
-#include "device/hid_link.h"
-#include "device/input_report.h"
+#include "device/report_reader.h"
 
 namespace rotalux {
 
-// The report reader of a download: reads the fan's input reports without
-// pause and leaves the latest one in the shared InputReport. It runs from
-// its construction until Stop or its destruction, and reads only handles
-// that a discovery after its construction opened: a handle from before the
-// download may still hold answers of the one before.
-class CReadDataThread {
+// The report reader of a download on a thread of its own: reads the fan's
+// input reports without pause and leaves the latest one in the shared
+// InputReport, from its construction until Stop or its destruction.
+class CReadDataThread : public ReadThread {
  public:
   CReadDataThread(HidLink& link, InputReport& input);
-  ~CReadDataThread();
+  ~CReadDataThread() override;
   CReadDataThread(const CReadDataThread&) = delete;
   CReadDataThread& operator=(const CReadDataThread&) = delete;
 
-  // Asks the loop to end and waits until it has.
-  void Stop();
+  void Stop() override;
+
+  // The starter the program uses.
+  static std::unique_ptr<ReadThread> Start(HidLink& link, InputReport& input);
 
  private:
   void Execute();
   void WakeUp();
 
-  HidLink& link_;
-  InputReport& input_;
-  const std::uint64_t discoveriesBefore_;
+  ReportReader reader_;
   std::atomic<bool> terminated_ = false;
   std::thread thread_;
 };

@@ -28,8 +28,9 @@ const char* WriteErrorText(WriteOutcome outcome) {
 
 }  // namespace
 
-ReportTransfer::ReportTransfer(HidLink& link, UsbTimer& timer, const Clock& clock, DeviceUi& ui)
-    : link_(link), USBTimer_(timer), clock_(clock), ui_(ui) {}
+ReportTransfer::ReportTransfer(HidLink& link, UsbTimer& timer, const Clock& clock, DeviceUi& ui,
+                               ReadThreadStarter startReader)
+    : link_(link), USBTimer_(timer), clock_(clock), ui_(ui), startReader_(std::move(startReader)) {}
 
 ReportTransfer::~ReportTransfer() {
   StopReadThread();
@@ -43,8 +44,13 @@ void ReportTransfer::BtnSendClick(std::vector<std::uint8_t> image) {
   DownloadImage_ = std::move(image);
   if (!link_.Connected()) return;
   StopReadThread();
-  ReadThread_ = std::make_unique<CReadDataThread>(link_, InputReport_);
+  // Answers left on the open read handle belong to the download before; this
+  // one reads only handles opened from now on.
+  link_.DropHandles();
+  ReadThread_ = startReader_(link_, InputReport_);
   ++downloadNumber_;
+  downloading_ = true;
+  fanOpening_.reset();
   lostReports_ = 0;
   SendFirstReport();
 }
@@ -74,8 +80,8 @@ void ReportTransfer::USBTimerTimer() {
     const int download = downloadNumber_;
     if (InputReport_.Load()[1] == kReadyAnswer) {
       SendNextReport();
-    } else {
-      NoteIfWaiting();
+    } else if (!StillWaiting()) {
+      return;
     }
     // The fan's removal, handled while a write error box was open, has
     // ended this download; the timer stays off.
@@ -94,18 +100,27 @@ void ReportTransfer::USBTimerTimer() {
                  OutputReport_.begin() + kFirstEchoedByte)) {
     SendNextReport();
   } else {
-    NoteIfWaiting();
+    StillWaiting();
   }
 }
 
 void ReportTransfer::WriteReport(const Report& report) {
-  std::shared_ptr<HidHandle> handle = link_.FindDevice() ? link_.WriteHandle() : nullptr;
+  std::shared_ptr<HidHandle> handle =
+      link_.FindDevice() && OnTheFanOfThisDownload() ? link_.WriteHandle() : nullptr;
   if (!handle) {
     NoteLostReport(nullptr);
     return;
   }
   const WriteOutcome outcome = handle->Write(report, kWriteLimit);
   if (outcome != WriteOutcome::Written) NoteLostReport(WriteErrorText(outcome));
+}
+
+bool ReportTransfer::OnTheFanOfThisDownload() {
+  // A fan that discovery had to open anew (another fan now comes first, or
+  // this one was plugged in again) has not had the reports before; the rest
+  // would only leave it, and the one before, with half an image.
+  if (!fanOpening_) fanOpening_ = link_.Openings();
+  return *fanOpening_ == link_.Openings();
 }
 
 void ReportTransfer::NoteLostReport(const char* box) {
@@ -117,12 +132,19 @@ void ReportTransfer::FinishDownload() {
   // A report that never reached the fan leaves a hole in its memory: that
   // download has failed, even though every report was sent out.
   if (lostReports_ > 0) {
-    ShowProgress(DownloadProgress::State::Failed);
-    ui_.ShowMessage(kDownloadFailedText);
+    EndDownload(DownloadProgress::State::Failed, kDownloadFailedText);
   } else {
-    ShowProgress(DownloadProgress::State::Succeeded);
-    ui_.ShowMessage(kDownloadSucceededText);
+    EndDownload(DownloadProgress::State::Succeeded, kDownloadSucceededText);
   }
+}
+
+void ReportTransfer::EndDownload(DownloadProgress::State state, const char* message) {
+  ++downloadNumber_;
+  downloading_ = false;
+  USBTimer_.SetEnabled(false);
+  StopReadThread();
+  ShowProgress(state);
+  ui_.ShowMessage(message);
 }
 
 void ReportTransfer::StopReadThread() {
@@ -134,9 +156,8 @@ void ReportTransfer::StopReadThread() {
 void ReportTransfer::StopDownload() {
   ++downloadNumber_;
   StopReadThread();
-  const bool wasRunning = USBTimer_.Enabled();
   USBTimer_.SetEnabled(false);
-  if (wasRunning) ShowProgress(DownloadProgress::State::Stopped);
+  if (std::exchange(downloading_, false)) ShowProgress(DownloadProgress::State::Stopped);
 }
 
 void ReportTransfer::ShowProgress(DownloadProgress::State state) {
@@ -145,11 +166,17 @@ void ReportTransfer::ShowProgress(DownloadProgress::State state) {
   ui_.ShowProgress({state, SendPosition_ / kPayloadLength, ReportCount()});
 }
 
-void ReportTransfer::NoteIfWaiting() {
-  if (progressState_ == DownloadProgress::State::Running &&
-      clock_.Now() - lastReportAt_ >= kWaitingAfter) {
+bool ReportTransfer::StillWaiting() {
+  const auto silence = clock_.Now() - lastReportAt_;
+  if (silence >= answerLimit_) {
+    EndDownload(DownloadProgress::State::Failed,
+                lostReports_ > 0 ? kDownloadFailedText : kDownloadUnansweredText);
+    return false;
+  }
+  if (progressState_ == DownloadProgress::State::Running && silence >= kWaitingAfter) {
     ShowProgress(DownloadProgress::State::Waiting);
   }
+  return true;
 }
 
 int ReportTransfer::ReportCount() const {

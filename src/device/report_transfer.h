@@ -3,30 +3,40 @@
 #include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "device/device_ui.h"
 #include "device/hid_link.h"
 #include "device/input_report.h"
-#include "device/read_data_thread.h"
+#include "device/report_reader.h"
 #include "device/usb_timer.h"
 
 namespace rotalux {
 
 // A fan that has not answered for this long is shown as waiting.
 inline constexpr auto kWaitingAfter = std::chrono::seconds(3);
+// A fan that has not answered for this long has failed the download.
+inline constexpr auto kAnswerLimit = std::chrono::seconds(10);
 
 inline constexpr const char* kDownloadSucceededText = "USB download data successfully.";
 inline constexpr const char* kDownloadFailedText =
     "USB download failed: some data could not be written to the fan. "
     "Please check the fan and send the data again.";
+inline constexpr const char* kDownloadUnansweredText =
+    "USB download failed: the fan did not answer. "
+    "Please check the fan and send the data again.";
 
 // The download of an image to the fan, report by report: each report goes
 // out once the fan has answered the one before. Runs on the interface
 // thread; the owner of the UsbTimer calls USBTimerTimer on its ticks.
+// Every download ends: in success, in failure, when the fan goes away, or
+// when a report stays unanswered for the answer limit; the reader stops
+// with it.
 class ReportTransfer {
  public:
-  ReportTransfer(HidLink& link, UsbTimer& timer, const Clock& clock, DeviceUi& ui);
+  ReportTransfer(HidLink& link, UsbTimer& timer, const Clock& clock, DeviceUi& ui,
+                 ReadThreadStarter startReader);
   ~ReportTransfer();
   ReportTransfer(const ReportTransfer&) = delete;
   ReportTransfer& operator=(const ReportTransfer&) = delete;
@@ -45,6 +55,9 @@ class ReportTransfer {
   // The fan has gone: the reader and the timer stop, without a message.
   void StopDownload();
 
+  // How long a report may stay unanswered before the download fails.
+  void SetAnswerLimit(std::chrono::milliseconds limit) { answerLimit_ = limit; }
+
   int SendPosition() const { return SendPosition_; }
   const std::vector<std::uint8_t>& DownloadImage() const { return DownloadImage_; }
   bool ReadThreadRunning() const { return ReadThread_ != nullptr; }
@@ -53,26 +66,34 @@ class ReportTransfer {
   void SendFirstReport();
   void SendNextReport();
   void WriteReport(const Report& report);
+  bool OnTheFanOfThisDownload();
   void NoteLostReport(const char* box);
   void FinishDownload();
+  void EndDownload(DownloadProgress::State state, const char* message);
   void ShowProgress(DownloadProgress::State state);
-  void NoteIfWaiting();
+  // Notes a fan that is slow to answer; false once it has missed the limit.
+  bool StillWaiting();
   int ReportCount() const;
 
   HidLink& link_;
   UsbTimer& USBTimer_;
   const Clock& clock_;
   DeviceUi& ui_;
+  ReadThreadStarter startReader_;
+  std::chrono::milliseconds answerLimit_ = kAnswerLimit;
 
   std::vector<std::uint8_t> DownloadImage_;
   Report OutputReport_{};
   InputReport InputReport_;
   int SendPosition_ = 0;
-  std::unique_ptr<CReadDataThread> ReadThread_;
+  std::unique_ptr<ReadThread> ReadThread_;
 
   // Counts downloads started and stopped, so that a tick can tell that its
   // download ended while it waited in a message box.
   int downloadNumber_ = 0;
+  bool downloading_ = false;
+  // The opening of the fan that the download's first report went to.
+  std::optional<std::uint64_t> fanOpening_;
   // Reports of this download that did not reach the fan.
   int lostReports_ = 0;
   DownloadProgress::State progressState_ = DownloadProgress::State::Stopped;

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <deque>
-#include <thread>
 #include <utility>
 
 namespace rotalux {
@@ -19,6 +18,10 @@ struct SimDevice {
   int writes = 0;
   int opens = 0;
   std::vector<Report> received;
+  // Reports received before the behaviour was last set.
+  int receivedBefore = 0;
+  // The stalled write on its way, and its index.
+  std::optional<std::pair<Report, int>> stalled;
 };
 
 struct QueuedAnswer {
@@ -75,6 +78,11 @@ class SimHandle : public HidHandle {
   void Disconnect() { gone_ = true; }
   const std::string& Path() const { return path_; }
 
+  bool Gone() const override {
+    std::lock_guard lock(state_->mutex);
+    return gone_;
+  }
+
  private:
   std::shared_ptr<SimulatedHid::State> state_;
   std::string path_;
@@ -97,6 +105,7 @@ Report AnswerTo(const Report& report, const FanBehaviour& behaviour, int write) 
 
 void TakeAway(SimulatedHid::State& state, SimDevice& device) {
   device.present = false;
+  device.stalled.reset();
   for (SimHandle* handle : state.handles) {
     if (handle->Path() == device.info.path) handle->Disconnect();
   }
@@ -105,38 +114,52 @@ void TakeAway(SimulatedHid::State& state, SimDevice& device) {
 
 }  // namespace
 
-WriteOutcome SimHandle::Write(const Report& report, std::chrono::milliseconds limit) {
+namespace {
+
+// The fan takes a report: it records it, answers it on every open handle of
+// its path and is unplugged when told. Called with the state's lock held,
+// which it gives up only to announce an unplug.
+void Receive(SimulatedHid::State& state, std::unique_lock<std::mutex>& lock, SimDevice& device,
+             const Report& report, int write) {
+  device.received.push_back(report);
+  const FanBehaviour& behaviour = device.behaviour;
+  if (write < behaviour.answeredWrites) {
+    const Report answer = AnswerTo(report, behaviour, write);
+    const SteadyTime readyAt = std::chrono::steady_clock::now() + behaviour.answerDelay;
+    for (SimHandle* handle : state.handles) {
+      if (handle->Path() == device.info.path) handle->Deliver(answer, readyAt);
+    }
+    state.changed.notify_all();
+  }
+  const int received = static_cast<int>(device.received.size()) - device.receivedBefore;
+  if (behaviour.unplugAfterReports == received) {
+    TakeAway(state, device);
+    auto announce = state.announce;
+    lock.unlock();
+    if (announce) announce(DeviceChange::Removal);
+  }
+}
+
+}  // namespace
+
+WriteOutcome SimHandle::Write(const Report& report, std::chrono::milliseconds) {
   std::unique_lock lock(state_->mutex);
   SimDevice* device = state_->Find(path_);
   if (gone_ || !device) return WriteOutcome::FailedAtOnce;
   if (!device->isFan) return WriteOutcome::Written;
+  // The write before is still on its way: this one is given up unstarted.
+  if (device->stalled) return WriteOutcome::TimedOut;
 
   const int write = device->writes++;
   const FanBehaviour& behaviour = device->behaviour;
   if (behaviour.stalledWrites.contains(write)) {
-    lock.unlock();
-    std::this_thread::sleep_for(limit);
+    device->stalled = {report, write};
     return WriteOutcome::TimedOut;
   }
   if (auto failed = behaviour.failedWrites.find(write); failed != behaviour.failedWrites.end()) {
     return failed->second;
   }
-
-  device->received.push_back(report);
-  if (write < behaviour.answeredWrites) {
-    const Report answer = AnswerTo(report, behaviour, write);
-    const SteadyTime readyAt = std::chrono::steady_clock::now() + behaviour.answerDelay;
-    for (SimHandle* handle : state_->handles) {
-      if (handle->path_ == path_) handle->Deliver(answer, readyAt);
-    }
-    state_->changed.notify_all();
-  }
-  if (behaviour.unplugAfterReports == static_cast<int>(device->received.size())) {
-    TakeAway(*state_, *device);
-    auto announce = state_->announce;
-    lock.unlock();
-    if (announce) announce(DeviceChange::Removal);
-  }
+  Receive(*state_, lock, *device, report, write);
   return WriteOutcome::Written;
 }
 
@@ -185,6 +208,24 @@ std::string SimulatedHid::AddDevice(std::uint16_t vendorId, std::uint16_t produc
   device.info = {"sim/hidraw" + std::to_string(state_->devices.size()), vendorId, productId};
   state_->devices.push_back(std::move(device));
   return state_->devices.back().info.path;
+}
+
+void SimulatedHid::Behave(const std::string& path, FanBehaviour behaviour) {
+  std::lock_guard lock(state_->mutex);
+  SimDevice* device = state_->Find(path);
+  if (!device) return;
+  device->behaviour = std::move(behaviour);
+  device->stalled.reset();
+  device->writes = 0;
+  device->receivedBefore = static_cast<int>(device->received.size());
+}
+
+void SimulatedHid::FinishStalledWrite(const std::string& path) {
+  std::unique_lock lock(state_->mutex);
+  SimDevice* device = state_->Find(path);
+  if (!device || !device->stalled) return;
+  const auto [report, write] = *std::exchange(device->stalled, std::nullopt);
+  Receive(*state_, lock, *device, report, write);
 }
 
 void SimulatedHid::Unplug(const std::string& path) {

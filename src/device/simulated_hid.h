@@ -29,7 +29,9 @@ struct FanBehaviour {
   bool answersReadyWrongly = false;
   // Write index -> byte (1..8) of its answer that differs from the report.
   std::map<int, int> wrongEchoes;
-  // Writes that do not finish within their limit and are cancelled.
+  // Writes that do not finish within their limit. Each stays on its way
+  // until FinishStalledWrite, and no other write reaches the fan before it:
+  // those are given up after their limit, as the real link gives them up.
   std::set<int> stalledWrites;
   // Writes that fail, and how.
   std::map<int, WriteOutcome> failedWrites;
@@ -50,6 +52,12 @@ class SimulatedHid : public HidBackend, public DeviceNotifications {
   std::string AddFan(FanBehaviour behaviour = {});
   // Adds some other HID interface (a mouse, a keyboard) and returns its path.
   std::string AddDevice(std::uint16_t vendorId, std::uint16_t productId);
+
+  // Gives a fan new behaviour, counting its writes and reports from 0 again;
+  // a stalled write still on its way fails.
+  void Behave(const std::string& path, FanBehaviour behaviour);
+  // Lets the fan's stalled write arrive at last.
+  void FinishStalledWrite(const std::string& path);
 
   // Takes the interface away or brings it back, and announces the change.
   void Unplug(const std::string& path);

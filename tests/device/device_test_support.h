@@ -3,14 +3,15 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
-#include <thread>
 #include <utility>
 #include <vector>
 
 #include "device/device_constants.h"
 #include "device/device_notifications.h"
 #include "device/device_ui.h"
+#include "device/report_reader.h"
 #include "device/usb_timer.h"
 
 namespace rotalux::testing {
@@ -74,9 +75,44 @@ inline std::vector<std::uint8_t> TestImage(int lines) {
   return image;
 }
 
-// Gives the reader thread time to hand over an answer, as the 5 ms pace does.
-inline void LetTheReaderRun() {
-  std::this_thread::sleep_for(std::chrono::milliseconds(1));
-}
+// Report readers that read only when the test steps them, so that what a
+// download does never depends on how a thread is scheduled.
+class SteppedReaders {
+ public:
+  ReadThreadStarter Starter() {
+    return [this](HidLink& link, InputReport& input) -> std::unique_ptr<ReadThread> {
+      ++started;
+      return std::make_unique<Reader>(*this, link, input);
+    };
+  }
+
+  // The running reader takes every answer that is there now, as a reader
+  // thread that keeps up with the fan does between two ticks.
+  void Step() {
+    while (current_ &&
+           current_->reader.ReadOnce(std::chrono::milliseconds(0)) == ReadStep::Received) {
+    }
+  }
+
+  bool Running() const { return current_ != nullptr; }
+
+  int started = 0;
+
+ private:
+  struct Reader : ReadThread {
+    Reader(SteppedReaders& owner, HidLink& link, InputReport& input)
+        : owner(owner), reader(link, input) {
+      owner.current_ = this;
+    }
+    ~Reader() override { Stop(); }
+    void Stop() override {
+      if (owner.current_ == this) owner.current_ = nullptr;
+    }
+    SteppedReaders& owner;
+    ReportReader reader;
+  };
+
+  Reader* current_ = nullptr;
+};
 
 }  // namespace rotalux::testing

@@ -18,8 +18,6 @@ namespace {
 using testing::RecordingUi;
 using testing::TestImage;
 
-constexpr int kGiveUpMs = 10000;
-
 // Records like RecordingUi and ends the event loop when the download ends.
 class EndingUi : public RecordingUi {
  public:
@@ -52,11 +50,11 @@ class QtDownloadTest : public ::testing::Test {
     hid.SetPoster([](std::function<void()> job) { QTimer::singleShot(0, std::move(job)); });
   }
 
-  // Sends the image and runs the event loop until the download has ended.
+  // Sends the image and runs the event loop until the download has ended;
+  // every download ends, at the latest at the answer limit.
   void Download(const std::vector<std::uint8_t>& image) {
     link.StartUp(hid);
     link.BtnSendClick(image);
-    QTimer::singleShot(kGiveUpMs, &loop, &QEventLoop::quit);
     loop.exec();
   }
 

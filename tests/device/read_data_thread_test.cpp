@@ -7,9 +7,9 @@
 #include <deque>
 #include <memory>
 #include <mutex>
-#include <thread>
 
 #include "device/hid_link.h"
+#include "device/report_reader.h"
 
 namespace rotalux {
 namespace {
@@ -38,6 +38,7 @@ class ScriptedHandle : public HidHandle {
     std::unique_lock lock(mutex_);
     ++readsStarted_;
     changed_.notify_all();
+    if (gone_) return ReadOutcome::Failed;
     if (std::exchange(answersAtOnce_, false)) {
       report = answer_;
       return ReadOutcome::Received;
@@ -45,6 +46,8 @@ class ScriptedHandle : public HidHandle {
     if (!changed_.wait_for(lock, limit, [&] { return cancelled_; })) return ReadOutcome::TimedOut;
     cancelled_ = false;
     if (!completesWhenCancelled_) return ReadOutcome::Cancelled;
+    atGate_ = true;
+    changed_.notify_all();
     changed_.wait(lock, [&] { return gateOpen_; });
     report = answer_;
     return ReadOutcome::Received;
@@ -56,9 +59,25 @@ class ScriptedHandle : public HidHandle {
     changed_.notify_all();
   }
 
-  void WaitForRead() {
+  bool Gone() const override {
+    std::lock_guard lock(mutex_);
+    return gone_;
+  }
+
+  void GoAway() {
+    std::lock_guard lock(mutex_);
+    gone_ = true;
+  }
+
+  void WaitForReads(int count) {
     std::unique_lock lock(mutex_);
-    changed_.wait(lock, [&] { return readsStarted_ > 0; });
+    changed_.wait(lock, [&] { return readsStarted_ >= count; });
+  }
+
+  // Waits until a read has seen its cancellation and waits at the gate.
+  void WaitAtGate() {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [&] { return atGate_; });
   }
 
   void OpenGate() {
@@ -67,14 +86,21 @@ class ScriptedHandle : public HidHandle {
     changed_.notify_all();
   }
 
+  int ReadsStarted() {
+    std::lock_guard lock(mutex_);
+    return readsStarted_;
+  }
+
  private:
-  std::mutex mutex_;
+  mutable std::mutex mutex_;
   std::condition_variable changed_;
   Report answer_;
   bool answersAtOnce_;
   bool completesWhenCancelled_;
   bool cancelled_ = false;
+  bool atGate_ = false;
   bool gateOpen_ = false;
+  bool gone_ = false;
   int readsStarted_ = 0;
 };
 
@@ -83,7 +109,6 @@ class ScriptedBackend : public HidBackend {
  public:
   std::vector<HidDeviceInfo> Enumerate() override {
     std::lock_guard lock(mutex_);
-    if (!fanPresent) return {};
     return {{"scripted/fan", kFanVendorId, kFanProductId}};
   }
 
@@ -102,21 +127,68 @@ class ScriptedBackend : public HidBackend {
     handles.push_back(std::make_shared<ScriptedHandle>(Report{}, false, false));
   }
 
-  bool fanPresent = true;
-
  private:
   std::mutex mutex_;
   std::deque<std::shared_ptr<HidHandle>> handles;
 };
 
-// Waits, within reason, until `condition` holds.
-template <typename Condition>
-bool Eventually(Condition condition) {
-  for (int i = 0; i < 2000; ++i) {
-    if (condition()) return true;
-    std::this_thread::sleep_for(1ms);
-  }
-  return false;
+// Discovery opens the lined-up handle in place of the one the link holds.
+void OpenAnew(HidLink& link) {
+  link.DropHandles();
+  ASSERT_TRUE(link.FindDevice());
+}
+
+TEST(ReportReader, ReadsOnlyHandlesOpenedAfterItStartedAndOnlyWhileConnected) {
+  ScriptedBackend backend;
+  HidLink link(backend);
+  auto before = std::make_shared<ScriptedHandle>(kStale, true, false);
+  backend.LineUp(before);
+  ASSERT_TRUE(link.FindDevice());
+  InputReport input;
+  ReportReader reader(link, input);
+
+  EXPECT_EQ(reader.ReadOnce(0ms), ReadStep::NoHandle);
+  EXPECT_EQ(before->ReadsStarted(), 0);
+
+  backend.LineUp(std::make_shared<ScriptedHandle>(kFresh, true, false));
+  OpenAnew(link);
+  link.ClearConnected();
+  EXPECT_EQ(reader.ReadOnce(0ms), ReadStep::NoHandle);
+  ASSERT_TRUE(link.FindDevice());
+  EXPECT_EQ(reader.ReadOnce(0ms), ReadStep::Received);
+  EXPECT_EQ(input.Load(), kFresh);
+  EXPECT_EQ(reader.ReadOnce(0ms), ReadStep::Nothing);
+}
+
+TEST(ReportReader, HandleWhoseDeviceHasGoneFailsAndDiscoveryReplacesIt) {
+  ScriptedBackend backend;
+  HidLink link(backend);
+  InputReport input;
+  ReportReader reader(link, input);
+  auto dying = std::make_shared<ScriptedHandle>(kStale, false, false);
+  backend.LineUp(dying);
+  ASSERT_TRUE(link.FindDevice());
+  dying->GoAway();
+  EXPECT_EQ(reader.ReadOnce(0ms), ReadStep::Failed);
+
+  // The fan is back at the same path: the dead handles are not kept.
+  backend.LineUp(std::make_shared<ScriptedHandle>(kFresh, true, false));
+  ASSERT_TRUE(link.FindDevice());
+  EXPECT_EQ(reader.ReadOnce(0ms), ReadStep::Received);
+  EXPECT_EQ(input.Load(), kFresh);
+}
+
+TEST(ReportReader, DiscoveryKeepsLiveHandlesOfTheFanAtTheSamePath) {
+  ScriptedBackend backend;
+  HidLink link(backend);
+  auto live = std::make_shared<ScriptedHandle>(kFresh, true, false);
+  backend.LineUp(live);
+  ASSERT_TRUE(link.FindDevice());
+  const auto openings = link.Openings();
+
+  ASSERT_TRUE(link.FindDevice());
+  EXPECT_EQ(link.Openings(), openings);
+  EXPECT_EQ(link.ReadHandle(), live);
 }
 
 TEST(ReadDataThread, ReadOnReplacedHandleEndsBeforeTheNextReadAndOnlyThenReleasesIt) {
@@ -127,25 +199,26 @@ TEST(ReadDataThread, ReadOnReplacedHandleEndsBeforeTheNextReadAndOnlyThenRelease
   auto replaced = std::make_shared<ScriptedHandle>(kStale, false, true);
   backend.LineUp(replaced);
   ASSERT_TRUE(link.FindDevice());
-  replaced->WaitForRead();
+  replaced->WaitForReads(1);
 
   auto current = std::make_shared<ScriptedHandle>(kFresh, true, false);
   backend.LineUp(current);
-  ASSERT_TRUE(link.FindDevice());
+  OpenAnew(link);
   std::weak_ptr<ScriptedHandle> released = replaced;
   replaced.reset();
-  // The link has let go of it, but the read that is still finishing holds it,
-  // and the reader cannot start its next read before that one has ended.
-  std::this_thread::sleep_for(20ms);
+  // The reader is still inside the cancelled read: the link has let go of
+  // the handle, but that read holds it, and no read on the new handle can
+  // start before it has ended.
+  released.lock()->WaitAtGate();
   EXPECT_FALSE(released.expired());
+  EXPECT_EQ(current->ReadsStarted(), 0);
   EXPECT_EQ(input.Load(), Report{});
 
   released.lock()->OpenGate();
-  current->WaitForRead();
-  EXPECT_TRUE(Eventually([&] { return released.expired(); }));
-  // The old read delivered before the new one started; nothing of it after.
-  EXPECT_TRUE(Eventually([&] { return input.Load() == kFresh; }));
-  std::this_thread::sleep_for(20ms);
+  // The second read on the new handle starts only after the first has
+  // delivered: the old read delivered before it, nothing of it after.
+  current->WaitForReads(2);
+  EXPECT_TRUE(released.expired());
   EXPECT_EQ(input.Load(), kFresh);
 }
 
@@ -155,24 +228,11 @@ TEST(ReadDataThread, WaitsWhileDisconnectedAndReadsOnceDiscoveryFindsTheFan) {
   InputReport input;
   CReadDataThread reader(link, input);
 
-  backend.LineUp(std::make_shared<ScriptedHandle>(kFresh, true, false));
+  auto fan = std::make_shared<ScriptedHandle>(kFresh, true, false);
+  backend.LineUp(fan);
   ASSERT_TRUE(link.FindDevice());
-  EXPECT_TRUE(Eventually([&] { return input.Load() == kFresh; }));
-}
-
-TEST(ReadDataThread, LeavesAloneTheHandleOfTheDownloadBefore) {
-  ScriptedBackend backend;
-  HidLink link(backend);
-  backend.LineUp(std::make_shared<ScriptedHandle>(kStale, true, false));
-  ASSERT_TRUE(link.FindDevice());
-  InputReport input;
-  CReadDataThread reader(link, input);
-  std::this_thread::sleep_for(20ms);
-  EXPECT_EQ(input.Load(), Report{});
-
-  backend.LineUp(std::make_shared<ScriptedHandle>(kFresh, true, false));
-  ASSERT_TRUE(link.FindDevice());
-  EXPECT_TRUE(Eventually([&] { return input.Load() == kFresh; }));
+  fan->WaitForReads(2);
+  EXPECT_EQ(input.Load(), kFresh);
 }
 
 TEST(ReadDataThread, StopEndsAReadThatIsWaitingForTheFan) {
@@ -183,10 +243,19 @@ TEST(ReadDataThread, StopEndsAReadThatIsWaitingForTheFan) {
   auto waiting = std::make_shared<ScriptedHandle>(kStale, false, false);
   backend.LineUp(waiting);
   ASSERT_TRUE(link.FindDevice());
-  waiting->WaitForRead();
+  waiting->WaitForReads(1);
 
   reader.Stop();
   EXPECT_EQ(input.Load(), Report{});
+}
+
+TEST(ReadDataThread, StopEndsAReaderThatHasNothingToRead) {
+  ScriptedBackend backend;
+  HidLink link(backend);
+  InputReport input;
+  CReadDataThread reader(link, input);
+  reader.Stop();
+  reader.Stop();
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -10,10 +11,10 @@
 namespace rotalux {
 namespace {
 
-using testing::LetTheReaderRun;
 using testing::ManualClock;
 using testing::ManualTimer;
 using testing::RecordingUi;
+using testing::SteppedReaders;
 using testing::TestImage;
 
 constexpr int kReportsPerBlock = 40;
@@ -24,17 +25,23 @@ FanBehaviour Fan(Change change) {
   change(behaviour);
   return behaviour;
 }
-constexpr int kEnoughTicks = 2000;
+// More ticks than the answer limit lasts.
+constexpr int kEnoughTicks = 2 * (kAnswerLimit / kUsbTimerInterval);
 
-// A device link on a simulated fan, with a timer the test ticks by hand.
+// A device link on a simulated fan, with a timer, a clock and a reader that
+// the test moves by hand.
 class TransferTest : public ::testing::Test {
  protected:
   void StartUp() { link.StartUp(hid); }
 
+  // What happens in one 5 ms step: the reader takes the answers there are,
+  // the timer ticks, and device changes reach the interface thread.
   void Tick() {
-    LetTheReaderRun();
+    readers.Step();
+    clock.now += kUsbTimerInterval;
     if (timer.Enabled()) link.USBTimerTimer();
     if (deliverDeviceChanges) hid.DeliverDeviceChanges();
+    if (!lateFan.empty()) hid.FinishStalledWrite(lateFan);
   }
 
   // Ticks until `fan` has received `count` reports; false if it never does.
@@ -56,8 +63,11 @@ class TransferTest : public ::testing::Test {
   RecordingUi ui;
   ManualTimer timer;
   ManualClock clock;
-  DeviceLink link{hid, timer, clock, ui};
+  SteppedReaders readers;
+  DeviceLink link{hid, timer, clock, ui, readers.Starter()};
   bool deliverDeviceChanges = true;
+  // A fan whose stalled writes arrive within the tick after their limit.
+  std::string lateFan;
 };
 
 TEST_F(TransferTest, FanReceivesWholeImageInOrderAndSuccessComesOneTickAfterLastWrite) {
@@ -74,6 +84,7 @@ TEST_F(TransferTest, FanReceivesWholeImageInOrderAndSuccessComesOneTickAfterLast
   for (const Report& report : hid.ReceivedReports(fan)) EXPECT_EQ(report[0], 0x00);
   EXPECT_EQ(ui.messages, std::vector<std::string>{kDownloadSucceededText});
   EXPECT_FALSE(timer.Enabled());
+  EXPECT_FALSE(readers.Running());
   EXPECT_TRUE(ui.boxes.empty());
   ASSERT_FALSE(ui.progresses.empty());
   EXPECT_EQ(ui.progresses.back().state, DownloadProgress::State::Succeeded);
@@ -195,6 +206,7 @@ struct WriteFault {
   const char* name;
   FanBehaviour behaviour;
   const char* box;
+  bool arrivesLate = false;
 };
 
 void PrintTo(const WriteFault& fault, std::ostream* out) {
@@ -205,6 +217,7 @@ class WriteFaultTest : public TransferTest, public ::testing::WithParamInterface
 
 TEST_P(WriteFaultTest, ShowsItsBoxOnceAndEndsInFailureNotSuccess) {
   const std::string fan = hid.AddFan(GetParam().behaviour);
+  if (GetParam().arrivesLate) lateFan = fan;
   StartUp();
   link.BtnSendClick(TestImage(1));
   TickUntilIdle();
@@ -213,14 +226,15 @@ TEST_P(WriteFaultTest, ShowsItsBoxOnceAndEndsInFailureNotSuccess) {
   EXPECT_EQ(ui.boxes, box);
   EXPECT_EQ(ui.messages, std::vector<std::string>{kDownloadFailedText});
   EXPECT_EQ(ui.progresses.back().state, DownloadProgress::State::Failed);
-  EXPECT_EQ(Received(fan), 2 * kReportsPerBlock - 1);
+  EXPECT_EQ(Received(fan), 2 * kReportsPerBlock - (GetParam().arrivesLate ? 0 : 1));
+  EXPECT_FALSE(readers.Running());
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, WriteFaultTest,
     ::testing::Values(WriteFault{"Stalled",
                                  Fan([](FanBehaviour& fan) { fan.stalledWrites = {kFaultyWrite}; }),
-                                 "USB Writer Data timeout:WAIT_TIMEOUT"},
+                                 "USB Writer Data timeout:WAIT_TIMEOUT", true},
                       WriteFault{"FailedAtOnce", FailingFan(WriteOutcome::FailedAtOnce),
                                  "USB Writer Data Error:ERROR_IO_PENDING"},
                       WriteFault{"FailedOnCompletion", FailingFan(WriteOutcome::FailedOnCompletion),
@@ -229,7 +243,7 @@ INSTANTIATE_TEST_SUITE_P(
                                  "USB Writer Data Error:default"}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST_F(TransferTest, StalledWriteOfAnAnsweredReportLeavesTheDownloadWaiting) {
+TEST_F(TransferTest, StalledWriteOfAnAnsweredReportLeavesTheDownloadWaitingForItsAnswer) {
   const std::string fan = hid.AddFan(Fan([](FanBehaviour& fan) { fan.stalledWrites = {5}; }));
   StartUp();
   link.BtnSendClick(TestImage(1));
@@ -238,6 +252,91 @@ TEST_F(TransferTest, StalledWriteOfAnAnsweredReportLeavesTheDownloadWaiting) {
   EXPECT_EQ(ui.boxes.size(), 1u);
   EXPECT_EQ(Received(fan), 5);
   EXPECT_TRUE(timer.Enabled());
+
+  // The write arrives late after all; its answer lets the download go on,
+  // but it had been given up, so the download cannot claim success.
+  hid.FinishStalledWrite(fan);
+  TickUntilIdle();
+  EXPECT_EQ(hid.ReceivedBytes(fan), TestImage(1));
+  EXPECT_EQ(ui.messages, std::vector<std::string>{kDownloadFailedText});
+}
+
+TEST_F(TransferTest, StalledWriteIsNeverOvertaken) {
+  // Write 50 lies in the end block, whose dark reports need no answer, so
+  // the transfer goes on writing while it is stuck.
+  const std::string fan =
+      hid.AddFan(Fan([](FanBehaviour& fan) { fan.stalledWrites = {kFaultyWrite}; }));
+  StartUp();
+  const auto image = TestImage(1);
+  link.BtnSendClick(image);
+  ASSERT_TRUE(TickUntilReceived(fan, kFaultyWrite));
+  for (int i = 0; i < 3; ++i) Tick();
+  hid.FinishStalledWrite(fan);
+  TickUntilIdle();
+
+  // Every report arrived in the order of the image: the stalled one in its
+  // place, and after it only reports that came later in the image.
+  const std::vector<Report> received = hid.ReceivedReports(fan);
+  std::size_t next = 0;
+  for (const Report& report : received) {
+    while (next < image.size() / kPayloadLength &&
+           !std::equal(report.begin() + 1, report.end(), image.begin() + next * kPayloadLength)) {
+      ++next;
+    }
+    ASSERT_LT(next, image.size() / kPayloadLength) << "a report arrived out of order";
+    ++next;
+  }
+  const std::vector<std::uint8_t> bytes = hid.ReceivedBytes(fan);
+  const int throughStalled = (kFaultyWrite + 1) * kPayloadLength;
+  EXPECT_TRUE(std::equal(image.begin(), image.begin() + throughStalled, bytes.begin()));
+  EXPECT_LT(received.size(), image.size() / kPayloadLength);
+  EXPECT_EQ(ui.messages, std::vector<std::string>{kDownloadFailedText});
+}
+
+struct SilentFan {
+  const char* name;
+  int answeredWrites;
+  int receivedReports;
+};
+
+void PrintTo(const SilentFan& fan, std::ostream* out) {
+  *out << fan.name;
+}
+
+class SilentFanTest : public TransferTest, public ::testing::WithParamInterface<SilentFan> {};
+
+TEST_P(SilentFanTest, EndsTheDownloadInFailureOnceTheAnswerLimitHasPassed) {
+  const std::string fan =
+      hid.AddFan(Fan([](FanBehaviour& fan) { fan.answeredWrites = GetParam().answeredWrites; }));
+  StartUp();
+  link.BtnSendClick(TestImage(1));
+  ASSERT_TRUE(TickUntilReceived(fan, GetParam().receivedReports));
+  const auto lastReport = clock.now;
+  while (clock.now - lastReport < kAnswerLimit - kUsbTimerInterval) Tick();
+  EXPECT_TRUE(ui.messages.empty());
+  Tick();
+
+  EXPECT_EQ(ui.messages, std::vector<std::string>{kDownloadUnansweredText});
+  EXPECT_EQ(ui.progresses.back().state, DownloadProgress::State::Failed);
+  EXPECT_FALSE(timer.Enabled());
+  EXPECT_FALSE(readers.Running());
+  EXPECT_EQ(Received(fan), GetParam().receivedReports);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fans, SilentFanTest,
+                         ::testing::Values(SilentFan{"NeverReady", 0, 1},
+                                           SilentFan{"SilentAfterFive", 5, 6}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(TransferTest, AnswerLimitCanBeSetForTheDownload) {
+  hid.AddFan(Fan([](FanBehaviour& fan) { fan.answeredWrites = 0; }));
+  StartUp();
+  link.Transfer().SetAnswerLimit(std::chrono::milliseconds(50));
+  link.BtnSendClick(TestImage(1));
+  for (int i = 0; i < 9; ++i) Tick();
+  EXPECT_TRUE(ui.messages.empty());
+  Tick();
+  EXPECT_EQ(ui.messages, std::vector<std::string>{kDownloadUnansweredText});
 }
 
 TEST_F(TransferTest, FanRemovedWhileAWriteErrorBoxIsOpenStaysStopped) {
@@ -258,9 +357,10 @@ TEST_F(TransferTest, FanRemovedWhileAWriteErrorBoxIsOpenStaysStopped) {
   EXPECT_FALSE(timer.Enabled());
 }
 
-TEST_F(TransferTest, ReportWrittenWhileTheFanWasNotFoundEndsInFailure) {
+TEST_F(TransferTest, FanThatVanishedUnnoticedGetsNoMoreReportsAndTheDownloadFails) {
   // Without a removal notice the link still counts as connected and the
-  // write is skipped silently.
+  // write is skipped silently; the fan found again has lost the reports
+  // before, so it gets none of the rest.
   deliverDeviceChanges = false;
   const std::string fan = hid.AddFan();
   StartUp();
@@ -273,7 +373,7 @@ TEST_F(TransferTest, ReportWrittenWhileTheFanWasNotFoundEndsInFailure) {
 
   EXPECT_TRUE(ui.boxes.empty());
   EXPECT_EQ(ui.messages, std::vector<std::string>{kDownloadFailedText});
-  EXPECT_EQ(Received(fan), kReportsPerBlock - 1);
+  EXPECT_EQ(Received(fan), 2);
 }
 
 TEST_F(TransferTest, RemovalOfAnotherDeviceDuringDownloadLetsItGoOn) {
@@ -282,12 +382,39 @@ TEST_F(TransferTest, RemovalOfAnotherDeviceDuringDownloadLetsItGoOn) {
   StartUp();
   link.BtnSendClick(TestImage(1));
   ASSERT_TRUE(TickUntilReceived(fan, 20));
+  // The removal is handled right after the tick that writes report 21,
+  // before the reader has taken its answer: the answer must not be lost.
   hid.Unplug(mouse);
   TickUntilIdle();
 
   EXPECT_EQ(hid.ReceivedBytes(fan), TestImage(1));
   EXPECT_EQ(ui.messages, std::vector<std::string>{kDownloadSucceededText});
   EXPECT_EQ(ui.statuses, std::vector<std::string>{kUsbConnectedText});
+  // Opened at start-up and for the download, read and write handle each.
+  EXPECT_EQ(hid.OpenCount(fan), 4);
+}
+
+TEST_F(TransferTest, DownloadStaysWithTheFanItStartedOn) {
+  const std::string first = hid.AddFan();
+  const std::string second = hid.AddFan();
+  StartUp();
+  link.BtnSendClick(TestImage(1));
+  ASSERT_TRUE(TickUntilReceived(first, 10));
+  hid.Unplug(first);
+  TickUntilIdle();
+
+  // The fan of the download has gone, as if unplugged with no other fan.
+  EXPECT_EQ(Received(first), 10);
+  EXPECT_EQ(Received(second), 0);
+  EXPECT_TRUE(ui.messages.empty());
+  EXPECT_EQ(ui.progresses.back().state, DownloadProgress::State::Stopped);
+  EXPECT_FALSE(readers.Running());
+  EXPECT_EQ(ui.statuses, std::vector<std::string>{kUsbConnectedText});
+
+  link.BtnSendClick(TestImage(1));
+  TickUntilIdle();
+  EXPECT_EQ(hid.ReceivedBytes(second), TestImage(1));
+  EXPECT_EQ(ui.messages.back(), kDownloadSucceededText);
 }
 
 TEST_F(TransferTest, WithTwoFansTheFirstInEnumerationOrderGetsEveryReport) {
