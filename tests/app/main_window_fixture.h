@@ -21,9 +21,14 @@ namespace rotalux {
 class MainWindowTest : public testing::Test {
  protected:
   MainWindowTest() : form(prompts, hid, hid) {
-    hid.SetPoster([](std::function<void()> job) { QTimer::singleShot(0, qApp, std::move(job)); });
+    hid.SetPoster(PostToEventLoop);
     form.show();
     QApplication::setActiveWindow(&form);
+  }
+
+  // Device changes reach the window through its event loop, as the real ones do.
+  static void PostToEventLoop(std::function<void()> job) {
+    QTimer::singleShot(0, qApp, std::move(job));
   }
 
   template <typename Control = QWidget>
@@ -44,6 +49,13 @@ class MainWindowTest : public testing::Test {
 
   void Click(const char* buttonName) {
     QTest::mouseClick(Find<QPushButton>(buttonName), Qt::LeftButton);
+  }
+
+  // Runs the event loop until `condition` holds. There is no bound: only the
+  // test's CTest timeout ends a wait for something that never happens.
+  template <typename Condition>
+  static void WaitUntil(Condition condition) {
+    while (!condition()) QTest::qWait(1);
   }
 
   ColumnImage Rendered(const QString& text) {

@@ -15,7 +15,7 @@ TEST_F(MainWindowTest, NewWindowIsEnglishEmptyWithOnlyRow1EnabledGrayPreviewAndC
   EXPECT_EQ(form.size(), QSize(691, 432));
   const QRect screen = form.screen()->geometry();
   EXPECT_EQ(form.pos(), QPoint((screen.width() - 691) / 2, (screen.height() - 432) / 2));
-  EXPECT_NE(form.windowTitle(), "Rotalux V1.1");
+  EXPECT_EQ(form.windowTitle(), "Rotalux - LED fan message editor");
   EXPECT_EQ(form.Table().Mode, LanguageMode::English);
   for (int row = 1; row <= 8; ++row) {
     EXPECT_TRUE(Edit(row)->isVisible()) << row;
@@ -81,7 +81,7 @@ TEST_F(MainWindowTest, StatusBarShowsContactLineAndUsbState) {
   const std::string fan = hid.AddFan();
   hid.Unplug(fan);
   hid.Plug(fan);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return panels[1]->text() == "USB Connected."; }, 2000));
+  WaitUntil([&] { return panels[1]->text() == "USB Connected."; });
 }
 
 TEST_F(MainWindowTest, TypingIntoRow1RendersEnablesRow2AndMarksModified) {

@@ -31,7 +31,7 @@ class PreviewWiringTest : public MainWindowTest {
     Find<QComboBox>("CBA1")->setCurrentIndex(kOpenFromTheMiddle);
     Click("BtnStart");
     ASSERT_TRUE(form.Preview().IsRunning());
-    ASSERT_TRUE(QTest::qWaitFor([&] { return DiscShows(Find<QLabel>("ImageLed"), kRed); }, 5000));
+    WaitUntil([&] { return DiscShows(Find<QLabel>("ImageLed"), kRed); });
   }
 
   void ExpectStoppedAndGray() {
