@@ -1,5 +1,6 @@
 #include <QLabel>
 #include <QStatusBar>
+#include <algorithm>
 
 #include "device/download_image.h"
 #include "main_window_fixture.h"
@@ -8,7 +9,8 @@ namespace rotalux {
 namespace {
 
 constexpr char kSuccess[] = "USB download data successfully.";
-constexpr int kDownloadWaitMs = 10000;
+constexpr char kConnected[] = "USB Connected.";
+constexpr char kDisconnected[] = "USB Disconnect.";
 
 class DownloadWiringTest : public MainWindowTest {
  protected:
@@ -17,24 +19,26 @@ class DownloadWiringTest : public MainWindowTest {
     const std::string fan = hid.AddFan(std::move(behaviour));
     hid.Unplug(fan);
     hid.Plug(fan);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return UsbState() == "USB Connected."; }, 2000));
+    WaitUntil([&] { return UsbState() == kConnected; });
     return fan;
   }
 
-  QString UsbState() {
+  std::string UsbState() {
     return Find<QStatusBar>("USBStatusBar")
         ->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)
         .at(1)
-        ->text();
+        ->text()
+        .toStdString();
   }
 
   QString Progress() { return Find<QLabel>("DownloadProgress")->text(); }
 
-  bool Shown(const std::string& text) {
-    for (const auto& shown : prompts.History()) {
-      if (shown.text == text) return true;
-    }
-    return false;
+  // Clicks Download and waits for the message that ends the download: the success.
+  void DownloadToTheEnd() {
+    const std::size_t shown = prompts.History().size();
+    Click("BtnSend");
+    WaitUntil([&] { return prompts.History().size() > shown; });
+    EXPECT_EQ(prompts.History().back().text, kSuccess);
   }
 };
 
@@ -46,41 +50,64 @@ TEST_F(DownloadWiringTest, FanPresentAtStartShowsConnected) {
                 ->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)
                 .at(1)
                 ->text(),
-            "USB Connected.");
+            kConnected);
 }
 
 TEST_F(DownloadWiringTest, DownloadSendsTheTableAndEndsWithTheSuccessMessage) {
   const std::string fan = PlugInFan();
   QTest::keyClicks(Edit(1), "HI");
   const std::vector<std::uint8_t> image = BuildDownloadImage(form.Table());
-  Click("BtnSend");
-  ASSERT_TRUE(QTest::qWaitFor([&] { return Shown(kSuccess); }, kDownloadWaitMs));
+  DownloadToTheEnd();
   EXPECT_EQ(hid.ReceivedBytes(fan), image);
   EXPECT_EQ(hid.ReceivedReports(fan).size(), image.size() / 8);
   EXPECT_FALSE(Progress().isEmpty());
 }
 
-TEST_F(DownloadWiringTest, SendWithoutAFanShowsNothingAndSendsNothing) {
+TEST_F(DownloadWiringTest, SendWhileNoFanIsConnectedShowsNothingAndSendsNothing) {
+  const std::string fan = PlugInFan();
   QTest::keyClicks(Edit(1), "HI");
+  hid.Unplug(fan);
+  WaitUntil([&] { return UsbState() == kDisconnected; });
+  // The fan is back in the HID before the window hears of it: a Send that
+  // went by what it can open rather than by the USB state would reach it.
+  hid.SetPoster(nullptr);
+  hid.Plug(fan);
   Click("BtnSend");
-  QTest::qWait(100);
-  EXPECT_EQ(prompts.MessageCount(), 0);
-  EXPECT_EQ(UsbState(), "USB Disconnect.");
+  EXPECT_TRUE(hid.ReceivedReports(fan).empty());
+  EXPECT_TRUE(prompts.History().empty());
+  EXPECT_EQ(UsbState(), kDisconnected);
+
+  // Once connected, the next Download is the first thing the fan receives.
+  hid.DeliverDeviceChanges();
+  hid.SetPoster(PostToEventLoop);
+  ASSERT_EQ(UsbState(), kConnected);
+  const std::vector<std::uint8_t> image = BuildDownloadImage(form.Table());
+  DownloadToTheEnd();
+  EXPECT_EQ(hid.ReceivedBytes(fan), image);
+  EXPECT_EQ(prompts.History().size(), 1u);
 }
 
 TEST_F(DownloadWiringTest, FanUnpluggedDuringADownloadStopsItWithoutSuccess) {
-  FanBehaviour slow;
-  slow.answerDelay = std::chrono::milliseconds(20);
-  const std::string fan = PlugInFan(slow);
+  constexpr int kReportsBeforeUnplug = 3;
+  FanBehaviour leaving;
+  leaving.unplugAfterReports = kReportsBeforeUnplug;
+  const std::string fan = PlugInFan(leaving);
   QTest::keyClicks(Edit(1), "HELLO");
   Click("BtnSend");
-  ASSERT_TRUE(QTest::qWaitFor([&] { return hid.ReceivedReports(fan).size() >= 3; }, 5000));
-  hid.Unplug(fan);
-  EXPECT_TRUE(QTest::qWaitFor([&] { return UsbState() == "USB Disconnect."; }, 2000));
-  const std::size_t received = hid.ReceivedReports(fan).size();
-  QTest::qWait(200);
-  EXPECT_EQ(hid.ReceivedReports(fan).size(), received);
-  EXPECT_FALSE(Shown(kSuccess));
+  WaitUntil([&] { return UsbState() == kDisconnected; });
+  EXPECT_EQ(hid.ReceivedReports(fan).size(), kReportsBeforeUnplug);
+  EXPECT_TRUE(prompts.History().empty());
+
+  // Plugged in again, the fan gets nothing of the stopped download; the next
+  // Download sends it the whole table.
+  hid.Plug(fan);
+  WaitUntil([&] { return UsbState() == kConnected; });
+  const std::vector<std::uint8_t> image = BuildDownloadImage(form.Table());
+  DownloadToTheEnd();
+  const std::vector<std::uint8_t> received = hid.ReceivedBytes(fan);
+  ASSERT_EQ(received.size(), kReportsBeforeUnplug * 8 + image.size());
+  EXPECT_TRUE(std::equal(image.begin(), image.end(), received.end() - image.size()));
+  EXPECT_EQ(prompts.History().size(), 1u);
 }
 
 }  // namespace
