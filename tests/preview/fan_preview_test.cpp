@@ -40,7 +40,9 @@ TEST(FanPreview, ShowsGrayAtOnceRunsOnTheTimerAndStopsToGray) {
 
   preview.Start(table.CurrentLine);
   EXPECT_TRUE(preview.IsRunning());
-  EXPECT_TRUE(QTest::qWaitFor([&] { return preview.Engine().PreviewTick >= 3; }, 2000));
+  // No time bound: on a loaded machine or under a sanitizer the ticks come late,
+  // and only the test's CTest timeout ends a wait for ticks that never come.
+  while (preview.Engine().PreviewTick < 3) QTest::qWait(1);
   EXPECT_EQ(shows, 1 + preview.Engine().PreviewTick);
   EXPECT_FALSE(IsGray(shown));
 
