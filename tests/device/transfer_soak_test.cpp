@@ -221,6 +221,9 @@ TEST(HotPlugSoak, ThousandEventsWithTheLinkOpenLeaveNoThreadOrFileBehind) {
   devices.push_back(fan);
   std::vector<bool> present(devices.size(), true);
 
+  // A sanitizer's runtime starts a thread of its own with the first thread
+  // the program makes; let that happen before counting.
+  std::thread([] {}).join();
   const int threadsBefore = Threads();
   const int filesBefore = CountEntries("/proc/self/fd");
   {
