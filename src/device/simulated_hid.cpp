@@ -112,10 +112,6 @@ void TakeAway(SimulatedHid::State& state, SimDevice& device) {
   state.changed.notify_all();
 }
 
-}  // namespace
-
-namespace {
-
 // The fan takes a report: it records it, answers it on every open handle of
 // its path and is unplugged when told. Called with the state's lock held,
 // which it gives up only to announce an unplug.
