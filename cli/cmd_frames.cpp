@@ -53,14 +53,14 @@ int RunFrames(const Arguments& args) {
     } else if (!path && !arg.starts_with("--")) {
       path = arg;
     } else {
-      return UsageError("frames: unexpected argument '" + arg + "'");
+      return UnexpectedArgument("frames", arg);
     }
   }
   if (!path) return UsageError("frames: FILE.led is missing");
   if (!ticks) return UsageError("frames: --ticks N is missing");
 
   PlainMessageTable table;
-  if (const std::optional<std::string> fault = LoadMessageFile(*path, table))
+  if (const std::optional<std::string> fault = LoadMessageFile(*path, table, Audience::CommandLine))
     return Failure(*fault);
   table.CurrentLine = startLine;
 

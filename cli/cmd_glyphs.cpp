@@ -6,10 +6,12 @@
 #include <QString>
 #include <algorithm>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "commands.h"
+#include "preview/preview_export.h"
 #include "render/glyph_tables.h"
 
 namespace rotalux::cli {
@@ -162,10 +164,8 @@ int RunGlyphs(const Arguments& args) {
     top += section.height() + kMargin;
   }
   painter.end();
-  if (!sheet.save(QString::fromStdString(args[1]), "PNG")) {
-    return Failure("cannot write '" + args[1] + "'");
-  }
-  return kExitOk;
+  const std::optional<std::string> fault = WritePng(sheet, args[1]);
+  return fault ? Failure(*fault) : kExitOk;
 }
 
 }  // namespace rotalux::cli

@@ -23,13 +23,13 @@ int RunImage(const Arguments& args) {
     } else if (!input) {
       input = args[i];
     } else {
-      return UsageError("image: unexpected argument '" + args[i] + "'");
+      return UnexpectedArgument("image", args[i]);
     }
   }
   if (!input) return UsageError("image: FILE.led is missing");
 
   PlainMessageTable table;
-  if (const std::optional<std::string> fault = LoadMessageFile(*input, table)) {
+  if (const std::optional<std::string> fault = LoadMessageFile(*input, table, Audience::CommandLine)) {
     return Failure(*fault);
   }
   const DownloadImage image = BuildDownloadImage(table);

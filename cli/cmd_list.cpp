@@ -9,7 +9,7 @@
 namespace rotalux::cli {
 
 int RunList(const Arguments& args) {
-  if (!args.empty()) return UsageError("list: unexpected argument '" + args[0] + "'");
+  if (!args.empty()) return UnexpectedArgument("list", args[0]);
   HidapiBackend backend;
   int fans = 0;
   for (const HidDeviceInfo& device : backend.Enumerate()) {

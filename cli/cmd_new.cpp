@@ -13,6 +13,7 @@
 #include "app/message_table.h"
 #include "commands.h"
 #include "files/message_file_writer.h"
+#include "files/shown_path.h"
 #include "render/row_edit.h"
 
 namespace rotalux::cli {
@@ -98,7 +99,7 @@ int RunNew(const Arguments& args) {
     } else if (args[i] == "--mode" && !mode) {
       if (i + 1 == args.size()) return UsageError("new: --mode needs en or cn");
       mode = ModeNamed(args[++i]);
-      if (!mode) return UsageError("new: unknown mode '" + args[i] + "' (en or cn)");
+      if (!mode) return UsageError("new: unknown mode '" + ShownPath(args[i]) + "' (en or cn)");
     } else {
       std::string fault;
       const std::optional<RowArgument> row = ReadRow(args[i], fault);

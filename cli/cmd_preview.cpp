@@ -3,11 +3,13 @@
 // tick, full cycles through the used lines, looping forever) or as a still PNG
 // frame, to show a design before it goes to the fan.
 
-#include <QString>
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <limits>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "app/message_table.h"
 #include "commands.h"
@@ -30,8 +32,13 @@ std::optional<int> ParseNumber(const std::string& text, int least, int most) {
   return value;
 }
 
-bool EndsWith(const std::string& text, const std::string& suffix) {
-  return QString::fromStdString(text).endsWith(QString::fromStdString(suffix), Qt::CaseInsensitive);
+// Whether the name ends in the ASCII `suffix`, in any case.
+bool EndsWith(const std::string& name, std::string_view suffix) {
+  if (name.size() < suffix.size()) return false;
+  const std::string_view end = std::string_view(name).substr(name.size() - suffix.size());
+  return std::equal(end.begin(), end.end(), suffix.begin(), [](char a, char b) {
+    return std::tolower(static_cast<unsigned char>(a)) == b;
+  });
 }
 
 struct Options {
@@ -69,7 +76,7 @@ int RunPreview(const Arguments& args) {
     } else if (!options.input && !arg.starts_with("-")) {
       options.input = arg;
     } else {
-      return UsageError("preview: unexpected argument '" + arg + "'");
+      return UnexpectedArgument("preview", arg);
     }
   }
   if (!options.input) return UsageError("preview: FILE.led is missing");
@@ -82,16 +89,15 @@ int RunPreview(const Arguments& args) {
   if (!gif && options.cycles) return UsageError("preview: --cycles is for an animated .gif");
 
   PlainMessageTable table;
-  if (const std::optional<std::string> fault = LoadMessageFile(*options.input, table)) {
+  if (const std::optional<std::string> fault = LoadMessageFile(*options.input, table,
+                                                                   Audience::CommandLine)) {
     return Failure(*fault);
   }
-  const QString output = QString::fromStdString(*options.output);
-  std::string error;
-  const bool written =
-      gif ? WritePreviewGif(table, output, options.size, options.cycles.value_or(1), error)
+  const std::optional<std::string> fault =
+      gif ? WritePreviewGif(table, *options.output, options.size, options.cycles.value_or(1))
           : WritePng(PreviewStill(table, options.size, options.tick.value_or(OpeningTicks(table))),
-                     output, error);
-  return written ? kExitOk : Failure("preview: " + error);
+                     *options.output);
+  return fault ? Failure(*fault) : kExitOk;
 }
 
 }  // namespace rotalux::cli

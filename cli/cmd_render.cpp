@@ -81,7 +81,7 @@ int RunRender(const Arguments& args) {
     } else if (!text) {
       text = args[i];
     } else {
-      return UsageError("render: unexpected argument '" + args[i] + "'");
+      return UnexpectedArgument("render", args[i]);
     }
   }
   if (!mode) return UsageError("render: --mode en|cn is missing");

@@ -34,6 +34,9 @@ namespace rotalux::cli {
 namespace {
 
 constexpr double kDefaultTimeoutSeconds = std::chrono::duration<double>(kAnswerLimit).count();
+// A report may take this long to be written before the write counts as
+// failed, so a shorter limit would end downloads that are going well.
+constexpr double kShortestTimeout = std::chrono::duration<double>(kWriteLimit).count();
 // Longer limits than this (about 24 days) are as good as none.
 constexpr double kLongestTimeoutMs = std::numeric_limits<std::int32_t>::max();
 constexpr int kBarWidth = 40;
@@ -109,15 +112,15 @@ std::optional<SendOptions> ParseSendOptions(const Arguments& args, int& status) 
         options.timeoutSeconds = std::stod(args[++i], &used);
       } catch (const std::exception&) {
       }
-      if (used == 0 || used != args[i].size() || !(options.timeoutSeconds > 0)) {
-        status = UsageError("send: --timeout needs a number of seconds above 0");
+      if (used == 0 || used != args[i].size() || !(options.timeoutSeconds >= kShortestTimeout)) {
+        status = UsageError("send: --timeout needs a number of seconds, 0.1 or more");
         return std::nullopt;
       }
     } else if (!haveFile) {
       options.file = args[i];
       haveFile = true;
     } else {
-      status = UsageError("send: unexpected argument '" + args[i] + "'");
+      status = UnexpectedArgument("send", args[i]);
       return std::nullopt;
     }
   }
@@ -143,7 +146,7 @@ int RunSend(const Arguments& args) {
   if (!options) return status;
 
   PlainMessageTable table;
-  if (const std::optional<std::string> fault = LoadMessageFile(options->file, table)) {
+  if (const std::optional<std::string> fault = LoadMessageFile(options->file, table, Audience::CommandLine)) {
     return Failure(*fault);
   }
   const DownloadImage image = BuildDownloadImage(table);

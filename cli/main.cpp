@@ -1,7 +1,9 @@
+#include <csignal>
 #include <cstdio>
 #include <string>
 
 #include "commands.h"
+#include "files/shown_path.h"
 
 namespace rotalux::cli {
 
@@ -13,6 +15,10 @@ int UsageError(const std::string& message) {
 int Failure(const std::string& message) {
   std::fprintf(stderr, "rotalux-cli: %s\n", message.c_str());
   return kExitFailure;
+}
+
+int UnexpectedArgument(const std::string& command, const std::string& arg) {
+  return UsageError(command + ": unexpected argument '" + rotalux::ShownPath(arg) + "'");
 }
 
 namespace {
@@ -51,6 +57,9 @@ void PrintCommandHelp(const Command& command) {
 
 int main(int argc, char** argv) {
   using namespace rotalux::cli;
+  // Past a file-size limit a write then fails with EFBIG and is reported,
+  // instead of the signal ending the program halfway through a file.
+  std::signal(SIGXFSZ, SIG_IGN);
   if (argc < 2) {
     PrintHelp();
     return kExitUsage;
@@ -74,5 +83,5 @@ int main(int argc, char** argv) {
     }
     return command.run(args);
   }
-  return UsageError("unknown command '" + name + "' (see rotalux-cli --help)");
+  return UsageError("unknown command '" + rotalux::ShownPath(name) + "' (see rotalux-cli --help)");
 }

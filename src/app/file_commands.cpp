@@ -7,6 +7,7 @@
 #include "files/atomic_file.h"
 #include "files/message_file_loader.h"
 #include "files/message_file_writer.h"
+#include "files/shown_path.h"
 
 namespace rotalux {
 
@@ -20,14 +21,6 @@ constexpr char kReplaceQuestion[] = " Has existed!You want replace it?";
 constexpr char kMemoryOver[] = "Memory Over  ";
 constexpr char kMessageFileExtension[] = ".led";
 
-fs::path PathOf(const std::string& utf8) {
-  return fs::path(std::u8string(utf8.begin(), utf8.end()));
-}
-
-std::string Utf8Of(const fs::path& path) {
-  const std::u8string text = path.u8string();
-  return std::string(text.begin(), text.end());
-}
 
 // Anything standing under the name counts, a dangling link included.
 bool Exists(const fs::path& path) {
@@ -39,13 +32,14 @@ bool MayReplace(const fs::path& target, Prompts& prompts) {
   if (!Exists(target)) return true;
   std::error_code error;
   const fs::path shown = fs::absolute(target, error);
-  return prompts.AskYesNo(Utf8Of(error ? target : shown) + kReplaceQuestion, kQuestionCaption);
+  return prompts.AskYesNo(ShownPath((error ? target : shown).native()) + kReplaceQuestion,
+                          kQuestionCaption);
 }
 
 }  // namespace
 
 std::string MessageFileTarget(const std::string& chosen) {
-  return Utf8Of(PathOf(chosen).replace_extension(kMessageFileExtension));
+  return fs::path(chosen).replace_extension(kMessageFileExtension).native();
 }
 
 bool SaveMessageTable(MessageTable& table, Prompts& prompts) {
@@ -59,7 +53,7 @@ bool SaveMessageTable(MessageTable& table, Prompts& prompts) {
   const std::optional<std::string> chosen = prompts.AskSaveFileName(kMessageFileFilter);
   if (!chosen) return false;
   const std::string target = MessageFileTarget(*chosen);
-  if (!MayReplace(PathOf(target), prompts)) return false;
+  if (!MayReplace(target, prompts)) return false;
   if (const std::optional<std::string> failure = WriteFileAtomically(target, bytes)) {
     prompts.ShowError(*failure);
     return false;
@@ -71,14 +65,14 @@ bool SaveMessageTable(MessageTable& table, Prompts& prompts) {
 std::optional<std::string> ChooseMessageFile(Prompts& prompts) {
   std::optional<std::string> chosen = prompts.AskOpenFileName(kMessageFileFilter);
   std::error_code error;
-  if (!chosen || !fs::exists(PathOf(*chosen), error)) return std::nullopt;
+  if (!chosen || !fs::exists(*chosen, error)) return std::nullopt;
   return chosen;
 }
 
 bool OpenMessageFile(const std::string& path, MessageTable& table, Prompts& prompts) {
   std::optional<std::string> failure;
   try {
-    failure = LoadMessageFile(path, table);
+    failure = LoadMessageFile(path, table, Audience::Window);
   } catch (const std::bad_alloc&) {
     prompts.ShowMessage(kMemoryOver);
     return false;

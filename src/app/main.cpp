@@ -1,5 +1,6 @@
 #include <QApplication>
 #include <QMessageBox>
+#include <csignal>
 #include <exception>
 
 #include "app/display_font.h"
@@ -20,6 +21,9 @@ void ShowFailure(const QString& message) {
 }  // namespace
 
 int main(int argc, char* argv[]) {
+  // Past a file-size limit a save then fails with EFBIG and is reported,
+  // instead of the signal ending the program with the work unsaved.
+  std::signal(SIGXFSZ, SIG_IGN);
   QApplication application(argc, argv);
   application.setApplicationDisplayName(kApplicationTitle);
   rotalux::DisplayFont displayFont;

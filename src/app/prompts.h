@@ -15,7 +15,7 @@ struct FileFilter {
 
 // Where the program shows its notices and asks its questions. The window
 // uses message boxes; tests answer from a script, so nothing ever blocks.
-// Texts and paths are UTF-8.
+// Texts are UTF-8; paths are bytes, as the system names the files.
 class Prompts {
  public:
   virtual ~Prompts() = default;

@@ -1,5 +1,6 @@
 #include "app/qt_prompts.h"
 
+#include <QFile>
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QMessageBox>
@@ -9,9 +10,10 @@ namespace rotalux {
 
 namespace {
 
+// The name as the system spells it, in bytes.
 std::optional<std::string> ChosenPath(const QString& path) {
   if (path.isEmpty()) return std::nullopt;
-  return path.toStdString();
+  return QFile::encodeName(path).toStdString();
 }
 
 }  // namespace

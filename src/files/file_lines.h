@@ -18,6 +18,8 @@ class FileLines {
   explicit FileLines(std::string_view bytes);
 
   int Count() const { return static_cast<int>(spans_.size()); }
+  // The text began with a byte-order mark.
+  bool HasByteOrderMark() const { return unicode_.has_value(); }
   // Line `index`, counted from 0; none when its bytes are not valid code page 936.
   std::optional<std::u16string> Line(int index) const;
 

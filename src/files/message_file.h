@@ -38,8 +38,11 @@ struct MessageFile {
 struct ReadFault {
   // The 1-based line at fault; 0 when the fault is the file's as a whole.
   int line = 0;
-  // What is wrong; empty for a file that has no line at all.
+  // What is wrong.
   std::string what;
+  // The file has no line at all (empty, or a byte-order mark alone): the
+  // window then shows the format's own message, which names no reason.
+  bool noLine = false;
 };
 
 struct ReadResult {

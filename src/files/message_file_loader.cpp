@@ -1,9 +1,10 @@
 #include "files/message_file_loader.h"
 
-#include <QFile>
 #include <exception>
 
 #include "files/message_file_parser.h"
+#include "files/regular_file.h"
+#include "files/shown_path.h"
 
 namespace rotalux {
 
@@ -16,26 +17,20 @@ ReadResult WholeFileFault(std::string what) {
 }  // namespace
 
 ReadResult ReadMessageFile(const std::string& path) {
-  QFile file(QFile::decodeName(QByteArray::fromStdString(path)));
-  if (!file.open(QIODevice::ReadOnly)) {
-    return WholeFileFault("cannot be opened: " + file.errorString().toStdString());
-  }
-  const std::string tooLarge = "is larger than 1 MiB";
-  if (file.size() > static_cast<qint64>(kMaxMessageFileBytes)) return WholeFileFault(tooLarge);
-  // A file that is not what its size says (a device, a growing file) is still
-  // never read past the limit.
-  const QByteArray bytes = file.read(kMaxMessageFileBytes + 1);
-  if (file.error() != QFileDevice::NoError) {
-    return WholeFileFault("cannot be read: " + file.errorString().toStdString());
-  }
-  if (bytes.size() > static_cast<qsizetype>(kMaxMessageFileBytes)) return WholeFileFault(tooLarge);
-  return ParseMessageFile(std::string_view(bytes.constData(), bytes.size()));
+  std::string fault;
+  const std::optional<std::string> bytes = ReadRegularFile(path, kMaxMessageFileBytes, fault);
+  if (!bytes) return WholeFileFault(fault);
+  if (bytes->size() > kMaxMessageFileBytes) return WholeFileFault("is larger than 1 MiB");
+  return ParseMessageFile(*bytes);
 }
 
-std::string FaultMessage(const std::string& path, const ReadFault& fault) {
-  if (fault.line > 0) return path + ": line " + std::to_string(fault.line) + ": " + fault.what;
-  if (!fault.what.empty()) return path + ": " + fault.what;
-  return path + " error!";
+std::string FaultMessage(const std::string& path, const ReadFault& fault, Audience audience) {
+  const std::string shown = ShownPath(path);
+  if (fault.noLine) {
+    return shown + " error!" + (audience == Audience::CommandLine ? " (" + fault.what + ")" : "");
+  }
+  if (fault.line > 0) return shown + ": line " + std::to_string(fault.line) + ": " + fault.what;
+  return shown + ": " + fault.what;
 }
 
 void ApplyMessageFile(const MessageFile& file, MessageTable& table) {
@@ -59,15 +54,16 @@ void ApplyMessageFile(const MessageFile& file, MessageTable& table) {
   for (int line = 0; line < kUsableLines; ++line) table.ColumnImages[line] = file.images[line];
 }
 
-std::optional<std::string> LoadMessageFile(const std::string& path, MessageTable& table) {
+std::optional<std::string> LoadMessageFile(const std::string& path, MessageTable& table,
+                                           Audience audience) {
   ReadResult result;
   try {
     result = ReadMessageFile(path);
   } catch (const std::exception& e) {
     // Nothing the reader meets may escape to the user as an exception.
-    return FaultMessage(path, {0, std::string("cannot be read: ") + e.what()});
+    return FaultMessage(path, {0, std::string("cannot be read: ") + e.what()}, audience);
   }
-  if (!result.file) return FaultMessage(path, result.fault);
+  if (!result.file) return FaultMessage(path, result.fault, audience);
   ApplyMessageFile(*result.file, table);
   return std::nullopt;
 }

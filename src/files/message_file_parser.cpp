@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QStringView>
+#include <algorithm>
 #include <cstdint>
 #include <limits>
 
@@ -45,6 +46,16 @@ std::string Quote(std::u16string_view field) {
   const QStringView view(shown.data(), static_cast<qsizetype>(shown.size()));
   std::string quoted = "'" + view.toUtf8().toStdString();
   return quoted + (field.size() > kQuotedUnits ? "...'" : "'");
+}
+
+// The number whose digits start at 1-based position `pos`, as written there
+// but without leading zeros; a very long one is cut short.
+std::string WrittenNumber(std::u16string_view line, std::size_t pos) {
+  std::u16string_view digits = Field(line, pos, std::u16string_view::npos);
+  digits = digits.substr(0, digits.find_first_not_of(u"0123456789"));
+  digits.remove_prefix(std::min(digits.find_first_not_of(u'0'), digits.size() - 1));
+  std::string written(digits.begin(), digits.begin() + std::min(digits.size(), kQuotedUnits));
+  return digits.size() > kQuotedUnits ? written + "..." : written;
 }
 
 // A decimal number of the digits "0" to "9" only.
@@ -93,7 +104,11 @@ class Parser {
   explicit Parser(std::string_view bytes) : lines_(bytes) {}
 
   ReadResult Parse() {
-    if (lines_.Count() == 0) return {};
+    if (lines_.Count() == 0) {
+      return {std::nullopt, {0, lines_.HasByteOrderMark() ? "the file holds only a byte-order mark"
+                                                          : "the file is empty",
+                             true}};
+    }
     MessageFile file;
     int rowCount = 0;
     if (!ReadHeader(file.mode, rowCount)) return {std::nullopt, fault_};
@@ -131,12 +146,13 @@ class Parser {
   bool ReadHeader(LanguageMode& mode, int& rowCount) {
     std::u16string line;
     if (!ReadLine(0, line, "")) return false;
-    const std::u16string_view countField =
-        Field(line, TagPosition(line, kRowTag) + kRowTag.size(), kCountDigits);
+    const std::size_t countPosition = TagPosition(line, kRowTag) + kRowTag.size();
+    const std::u16string_view countField = Field(line, countPosition, kCountDigits);
     const Number count = ReadNumber(countField);
     if (count.fault) return FailNumber(0, "row count", countField, count.fault);
     if (count.value > kUsableLines) {
-      return Fail(0, "row count " + std::to_string(count.value) + " is more than " +
+      // Only two digits are read, but the message shows the number as written.
+      return Fail(0, "row count " + WrittenNumber(line, countPosition) + " is more than " +
                          std::to_string(kUsableLines));
     }
     const std::u16string_view modeField =

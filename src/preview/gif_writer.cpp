@@ -21,39 +21,34 @@ AnimatedGifWriter::~AnimatedGifWriter() {
 }
 
 int AnimatedGifWriter::Write(GifFileType* gif, const unsigned char* bytes, int length) {
-  auto* file = static_cast<QSaveFile*>(gif->UserData);
-  return static_cast<int>(file->write(reinterpret_cast<const char*>(bytes), length));
+  auto* file = static_cast<AtomicFile*>(gif->UserData);
+  const std::string_view block(reinterpret_cast<const char*>(bytes), length);
+  return file->Write(block) ? length : 0;
 }
 
-bool AnimatedGifWriter::Fail(const std::string& step, int giflibError) {
-  error_ = step + ": " +
-           (file_.error() != QFileDevice::NoError ? file_.errorString().toStdString()
-                                                  : GifErrorString(giflibError));
-  return false;
+// A failed write already gave the file its reason; giflib only knows that it failed.
+bool AnimatedGifWriter::Fail(int giflibError) {
+  return file_.Abandon(GifErrorString(giflibError));
 }
 
-bool AnimatedGifWriter::Open(const QString& path, int width, int height) {
-  file_.setFileName(path);
-  if (!file_.open(QIODevice::WriteOnly)) {
-    error_ = "cannot write " + path.toStdString() + ": " + file_.errorString().toStdString();
-    return false;
-  }
+bool AnimatedGifWriter::Open(int width, int height) {
+  if (!file_.Open()) return Fail(E_GIF_ERR_OPEN_FAILED);
   int error = 0;
   gif_ = EGifOpen(&file_, &AnimatedGifWriter::Write, &error);
-  if (gif_ == nullptr) return Fail("cannot start the GIF", error);
+  if (gif_ == nullptr) return Fail(error);
   EGifSetGifVersion(gif_, true);
 
   GifColorType colours[] = {{128, 128, 128}, {255, 0, 0}};
   ColorMapObject* palette = GifMakeMapObject(2, colours);
   const int screen = EGifPutScreenDesc(gif_, width, height, 8, kGray, palette);
   GifFreeMapObject(palette);
-  if (screen == GIF_ERROR) return Fail("cannot write the GIF header", gif_->Error);
+  if (screen == GIF_ERROR) return Fail(gif_->Error);
 
   if (EGifPutExtensionLeader(gif_, APPLICATION_EXT_FUNC_CODE) == GIF_ERROR ||
       EGifPutExtensionBlock(gif_, sizeof kLoopApplication - 1, kLoopApplication) == GIF_ERROR ||
       EGifPutExtensionBlock(gif_, sizeof kLoopForever, kLoopForever) == GIF_ERROR ||
       EGifPutExtensionTrailer(gif_) == GIF_ERROR) {
-    return Fail("cannot write the GIF header", gif_->Error);
+    return Fail(gif_->Error);
   }
   return true;
 }
@@ -67,7 +62,7 @@ bool AnimatedGifWriter::AddFrame(const QImage& frame, int delayCentiseconds) {
   const auto extensionLength = static_cast<int>(EGifGCBToExtension(&control, extension));
   if (EGifPutExtension(gif_, GRAPHICS_EXT_FUNC_CODE, extensionLength, extension) == GIF_ERROR ||
       EGifPutImageDesc(gif_, 0, 0, frame.width(), frame.height(), false, nullptr) == GIF_ERROR) {
-    return Fail("cannot write a GIF frame", gif_->Error);
+    return Fail(gif_->Error);
   }
   const QImage pixels = frame.convertToFormat(QImage::Format_RGB32);
   std::vector<GifPixelType> line(pixels.width());
@@ -77,7 +72,7 @@ bool AnimatedGifWriter::AddFrame(const QImage& frame, int delayCentiseconds) {
       line[x] = qRed(row[x]) == 255 && qGreen(row[x]) == 0 ? kRed : kGray;
     }
     if (EGifPutLine(gif_, line.data(), pixels.width()) == GIF_ERROR) {
-      return Fail("cannot write a GIF frame", gif_->Error);
+      return Fail(gif_->Error);
     }
   }
   return true;
@@ -87,13 +82,8 @@ bool AnimatedGifWriter::Finish() {
   int error = 0;
   const int closed = EGifCloseFile(gif_, &error);
   gif_ = nullptr;
-  if (closed == GIF_ERROR) return Fail("cannot finish the GIF", error);
-  if (!file_.commit()) {
-    error_ =
-        "cannot write " + file_.fileName().toStdString() + ": " + file_.errorString().toStdString();
-    return false;
-  }
-  return true;
+  if (closed == GIF_ERROR) return Fail(error);
+  return file_.Commit();
 }
 
 }  // namespace rotalux

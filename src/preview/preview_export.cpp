@@ -1,7 +1,10 @@
 #include "preview/preview_export.h"
 
-#include <QSaveFile>
+#include <QBuffer>
+#include <QByteArray>
 
+#include "files/atomic_file.h"
+#include "files/shown_path.h"
 #include "preview/gif_writer.h"
 #include "preview/preview_effects.h"
 #include "preview/preview_engine.h"
@@ -32,19 +35,31 @@ int OpeningTicks(const MessageTable& table) {
   return ticks;
 }
 
+int CycleTicks(const MessageTable& table) {
+  PreviewEngine engine(table);
+  engine.Start(0);
+  int ticks = 0;
+  do {
+    engine.Tick();
+    ++ticks;
+  } while (!BackAtFirstLine(engine));
+  return ticks;
+}
+
 QImage PreviewStill(const MessageTable& table, int size, int ticks) {
   PreviewEngine engine(table);
   engine.Start(0);
-  for (int i = 0; i < ticks; ++i) engine.Tick();
+  const int reduced = ticks % CycleTicks(table);
+  for (int i = 0; i < reduced; ++i) engine.Tick();
   QImage disc(size, size, QImage::Format_RGB32);
   DrawPreview(disc, engine.DisplayFrame, table.Mode);
   return disc;
 }
 
-bool WritePreviewGif(const MessageTable& table, const QString& path, int size, int cycles,
-                     std::string& error) {
-  AnimatedGifWriter gif;
-  bool written = gif.Open(path, size, size);
+std::optional<std::string> WritePreviewGif(const MessageTable& table, const std::string& path,
+                                           int size, int cycles) {
+  AnimatedGifWriter gif(path);
+  bool written = gif.Open(size, size);
   PreviewEngine engine(table);
   engine.Start(0);
   QImage disc(size, size, QImage::Format_RGB32);
@@ -55,16 +70,17 @@ bool WritePreviewGif(const MessageTable& table, const QString& path, int size, i
       written = gif.AddFrame(disc, kTickCentiseconds);
     } while (written && !BackAtFirstLine(engine));
   }
-  if (written) written = gif.Finish();
-  if (!written) error = gif.Error();
-  return written;
+  if (written && gif.Finish()) return std::nullopt;
+  return gif.Error();
 }
 
-bool WritePng(const QImage& image, const QString& path, std::string& error) {
-  QSaveFile file(path);
-  if (file.open(QIODevice::WriteOnly) && image.save(&file, "PNG") && file.commit()) return true;
-  error = "cannot write " + path.toStdString() + ": " + file.errorString().toStdString();
-  return false;
+std::optional<std::string> WritePng(const QImage& image, const std::string& path) {
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) {
+    return ShownPath(path) + ": cannot be written: the image cannot be encoded as PNG";
+  }
+  return WriteFileAtomically(path, std::string_view(bytes.constData(), bytes.size()));
 }
 
 }  // namespace rotalux

@@ -1,7 +1,7 @@
 #pragma once
 
 #include <QImage>
-#include <QString>
+#include <optional>
 #include <string>
 
 #include "app/message_table.h"
@@ -15,18 +15,23 @@ namespace rotalux {
 // line first stands whole on the disc.
 int OpeningTicks(const MessageTable& table);
 
-// The size x size disc after `ticks` ticks.
+// The ticks of one full cycle through the used lines, from the start until
+// the preview is back where it began: the dark disc of the change back to line 0.
+int CycleTicks(const MessageTable& table);
+
+// The size x size disc after `ticks` ticks. The preview repeats itself every
+// cycle, so any count, however large, is answered at once.
 QImage PreviewStill(const MessageTable& table, int size, int ticks);
 
 // An animated GIF of size x size discs, one frame per 40 ms tick, for
 // `cycles` full cycles through the used lines. A cycle ends with the dark
 // disc of the change back to line 0, which is also where it begins, so the
-// endless loop shows no seam. False, with the reason in `error`, when the
-// file cannot be written.
-bool WritePreviewGif(const MessageTable& table, const QString& path, int size, int cycles,
-                     std::string& error);
+// endless loop shows no seam. Returns the message for the user when the file
+// cannot be written; `path` is bytes, as the system names the file.
+std::optional<std::string> WritePreviewGif(const MessageTable& table, const std::string& path,
+                                           int size, int cycles);
 
-// Writes `image` as a PNG file; false, with the reason in `error`, when it cannot.
-bool WritePng(const QImage& image, const QString& path, std::string& error);
+// Writes `image` as a PNG file; returns the message for the user when it cannot.
+std::optional<std::string> WritePng(const QImage& image, const std::string& path);
 
 }  // namespace rotalux

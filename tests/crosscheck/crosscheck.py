@@ -13,6 +13,7 @@ stderr and nothing on stdout.
 import argparse
 import itertools
 import os
+import re
 import random
 import subprocess
 import sys
@@ -184,8 +185,9 @@ class Checker:
             if code != 1 or out or len(lines) != 1 or path not in lines[0]:
                 self.fail("refused", f"{command[0]} {description} ({problem})",
                           f"exit {code}, stdout {out[:80]!r}, stderr {err[:300]!r}")
-            elif problem == "error!" and lines[0] != f"rotalux-cli: {path} error!":
-                self.fail("refused", f"{command[0]} {description}", f"message {lines[0]!r}, not the path and ' error!'")
+            elif problem == "error!" and not re.fullmatch(re.escape(f"rotalux-cli: {path} error!") + r" \(.+\)", lines[0]):
+                self.fail("refused", f"{command[0]} {description}",
+                          f"message {lines[0]!r}, not the path, ' error!' and the reason")
             if os.path.exists(out_path):
                 self.fail("refused", f"save-roundtrip {description}", "wrote OUT for a refused file")
                 os.remove(out_path)

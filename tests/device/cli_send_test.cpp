@@ -54,6 +54,9 @@ TEST_F(CliSend, BadArgumentsAndUnreadableFilesAreRefused) {
   EXPECT_EQ(Cli({"send"}).status, 2);
   EXPECT_EQ(Cli({"send", "a.led", "--timeout", "0"}).status, 2);
   EXPECT_EQ(Cli({"send", "a.led", "--timeout", "x"}).status, 2);
+  // A report may take 100 ms to be written; a shorter limit could never be kept.
+  EXPECT_EQ(Cli({"send", "a.led", "--timeout", "0.099"}).status, 2);
+  EXPECT_EQ(Cli({"send", dir_.filePath("missing.led"), "--timeout", "0.1"}).status, 1);
   EXPECT_EQ(Cli({"list", "extra"}).status, 2);
 
   const CliRun missing = Cli({"send", "--simulated-fan", dir_.filePath("missing.led")});

@@ -111,7 +111,7 @@ TEST_F(CliFiles, BadArgumentsExit2AndUnreadableFilesExit1WithOneLine) {
        "rotalux-cli: save-roundtrip: needs IN.led and OUT.led\n"},
       {{"image", Path("empty.led")},
        1,
-       "rotalux-cli: " + Path("empty.led").toStdString() + " error!\n"},
+       "rotalux-cli: " + Path("empty.led").toStdString() + " error! (the file is empty)\n"},
       {{"save-roundtrip", Path("bad.led"), Path("x.led")},
        1,
        "rotalux-cli: " + Path("bad.led").toStdString() +

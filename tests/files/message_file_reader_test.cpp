@@ -58,7 +58,7 @@ TEST_F(MessageFileLoad, ReplacesModeTextsEffectsEnabledRowsRowsInUseAndImages) {
        BlankImageLine(), BlankImageLine(), BlankImageLine(), BlankImageLine(), BlankImageLine(),
        BlankImageLine(), ImageLine({"2147483647"})}));
 
-  ASSERT_EQ(LoadMessageFile(path, table_), std::nullopt);
+  ASSERT_EQ(LoadMessageFile(path, table_, Audience::Window), std::nullopt);
   EXPECT_EQ(setups, std::vector{LanguageMode::Chinese});
   EXPECT_EQ(table_.Mode, LanguageMode::Chinese);
   EXPECT_EQ(table_.Row(0).Text(), u"HI");
@@ -81,7 +81,7 @@ TEST_F(MessageFileLoad, ReplacesModeTextsEffectsEnabledRowsRowsInUseAndImages) {
 TEST_F(MessageFileLoad, FileWithoutRowsSetsUpTheLanguageButKeepsImagesAndRowsInUse) {
   FillTable();
   const std::string path = Write(CrLfLines({"Row:00Eng:0", ImageLine({"9", "9"})}));
-  ASSERT_EQ(LoadMessageFile(path, table_), std::nullopt);
+  ASSERT_EQ(LoadMessageFile(path, table_, Audience::Window), std::nullopt);
   EXPECT_EQ(table_.Mode, LanguageMode::Chinese);
   EXPECT_EQ(table_.Row(0).Text(), u"");
   EXPECT_EQ(table_.Row(1).ItemIndex(EffectList::Turn), 0);
@@ -96,7 +96,7 @@ TEST_F(MessageFileLoad, EmptyFileGivesItsPathFollowedByErrorAndChangesNothing) {
   const TableSnapshot before(table_);
   for (const std::string bytes : {"", "\xEF\xBB\xBF"}) {
     const std::string path = Write(bytes);
-    EXPECT_EQ(LoadMessageFile(path, table_), path + " error!");
+    EXPECT_EQ(LoadMessageFile(path, table_, Audience::Window), path + " error!");
     EXPECT_EQ(TableSnapshot(table_), before);
   }
 }
@@ -162,7 +162,7 @@ TEST_F(MessageFileLoad, MalformedFileGivesOneClearMessageAndLeavesTheTableAsItWa
     FillTable();
     const TableSnapshot before(table_);
     const std::string path = Write(c.bytes);
-    EXPECT_EQ(LoadMessageFile(path, table_), path + ": " + c.message);
+    EXPECT_EQ(LoadMessageFile(path, table_, Audience::Window), path + ": " + c.message);
     EXPECT_EQ(TableSnapshot(table_), before) << c.message;
   }
 }
@@ -170,20 +170,20 @@ TEST_F(MessageFileLoad, MalformedFileGivesOneClearMessageAndLeavesTheTableAsItWa
 TEST_F(MessageFileLoad, FileOverOneMebibyteIsRefusedAndOneOfExactlyThatSizeIsRead) {
   const std::string valid = LedFile("Row:00Eng:0", {});
   std::string padded = valid + std::string(kMaxMessageFileBytes - valid.size(), '\n');
-  EXPECT_EQ(LoadMessageFile(Write(padded), table_), std::nullopt);
+  EXPECT_EQ(LoadMessageFile(Write(padded), table_, Audience::Window), std::nullopt);
 
   FillTable();
   const TableSnapshot before(table_);
   const std::string path = Write(padded + "\n");
-  EXPECT_EQ(LoadMessageFile(path, table_), path + ": is larger than 1 MiB");
+  EXPECT_EQ(LoadMessageFile(path, table_, Audience::Window), path + ": is larger than 1 MiB");
   EXPECT_EQ(TableSnapshot(table_), before);
 }
 
 TEST_F(MessageFileLoad, FileThatCannotBeOpenedIsNamedWithTheReason) {
   const std::string path = dir_.filePath("absent.led").toStdString();
-  EXPECT_EQ(LoadMessageFile(path, table_), path + ": cannot be opened: No such file or directory");
+  EXPECT_EQ(LoadMessageFile(path, table_, Audience::Window), path + ": cannot be opened: No such file or directory");
   const std::string folder = dir_.path().toStdString();
-  EXPECT_EQ(LoadMessageFile(folder, table_).value_or("").rfind(folder + ": cannot be", 0), 0u);
+  EXPECT_EQ(LoadMessageFile(folder, table_, Audience::Window).value_or("").rfind(folder + ": cannot be", 0), 0u);
 }
 
 TEST(MessageFileParse, HeaderFieldsFollowTheirTagsOrCountFromPosition4WithoutThem) {

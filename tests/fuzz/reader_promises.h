@@ -25,7 +25,7 @@ inline std::string SavedAfterOpening(const MessageFile& file) {
 inline std::string BrokenReaderPromise(std::string_view bytes) {
   const ReadResult result = ParseMessageFile(bytes);
   if (!result.file) {
-    const std::string message = FaultMessage("f.led", result.fault);
+    const std::string message = FaultMessage("f.led", result.fault, Audience::CommandLine);
     if (message.find_first_of("\r\n") != std::string::npos) return "a fault is one line";
     return "";
   }

@@ -132,6 +132,13 @@ def check_preview(cli, folder):
     assert run(cli, "preview", path, "-o", png, "--tick", "78").returncode == 0
     with open(png, "rb") as f:
         assert f.read(8) == b"\x89PNG\r\n\x1a\n"
+    # The preview repeats every cycle (357 ticks here): any tick is answered at once.
+    last = os.path.join(folder, "last.png")
+    same = os.path.join(folder, "same.png")
+    assert run(cli, "preview", path, "-o", last, "--tick", str(2**31 - 1)).returncode == 0
+    assert run(cli, "preview", path, "-o", same, "--tick", str((2**31 - 1) % 357)).returncode == 0
+    with open(last, "rb") as a, open(same, "rb") as b:
+        assert a.read() == b.read()
 
     for args in ([], [path], [path, "-o", os.path.join(folder, "x.bmp")],
                  [path, "-o", gif, "--tick", "3"], [path, "-o", png, "--cycles", "2"],

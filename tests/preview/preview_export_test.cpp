@@ -7,6 +7,12 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <cstring>
+#include <limits>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "support/file_system.h"
 
 namespace rotalux {
 namespace {
@@ -23,7 +29,9 @@ class PreviewExport : public ::testing::Test {
     table.Row(1).SetItemIndex(EffectList::Turn, 1);
   }
 
-  QString Path(const char* name) const { return QDir(dir.path()).filePath(name); }
+  std::string Path(const char* name) const {
+    return QDir(dir.path()).filePath(name).toStdString();
+  }
 
   PlainMessageTable table{LanguageMode::Chinese};
   QTemporaryDir dir;
@@ -34,9 +42,9 @@ struct GifDeleter {
 };
 using Gif = std::unique_ptr<GifFileType, GifDeleter>;
 
-Gif ReadGif(const QString& path) {
+Gif ReadGif(const std::string& path) {
   int error = 0;
-  Gif gif(DGifOpenFileName(path.toLocal8Bit().constData(), &error));
+  Gif gif(DGifOpenFileName(path.c_str(), &error));
   if (gif != nullptr && DGifSlurp(gif.get()) != GIF_OK) gif.reset();
   return gif;
 }
@@ -59,8 +67,7 @@ bool AllIndexes(const SavedImage& frame, int count, GifByteType index) {
 }
 
 TEST_F(PreviewExport, GifHasOneFramePerTickOf40MsThroughEveryUsedLineAndLoops) {
-  std::string error;
-  ASSERT_TRUE(WritePreviewGif(table, Path("disc.gif"), 48, 2, error)) << error;
+  ASSERT_EQ(WritePreviewGif(table, Path("disc.gif"), 48, 2), std::nullopt);
   Gif gif = ReadGif(Path("disc.gif"));
   ASSERT_NE(gif, nullptr);
   EXPECT_EQ(gif->SWidth, 48);
@@ -97,21 +104,56 @@ TEST_F(PreviewExport, OpeningTicksEndAtTheFirstLinesWholePicture) {
 
 TEST_F(PreviewExport, StillFrameIsWrittenAsPng) {
   const QImage still = PreviewStill(table, 100, 78);
-  std::string error;
-  ASSERT_TRUE(WritePng(still, Path("still.png"), error)) << error;
-  const QImage read(Path("still.png"));
+  ASSERT_EQ(WritePng(still, Path("still.png")), std::nullopt);
+  const QImage read(QString::fromStdString(Path("still.png")));
   EXPECT_EQ(read.size(), QSize(100, 100));
   EXPECT_EQ(read.pixel(50, 50 - 35), 0xFFFF0000);
 }
 
+TEST_F(PreviewExport, TheStillRepeatsEveryCycleSoAnyTickIsAnsweredAtOnce) {
+  const int cycle = CycleTicks(table);
+  ASSERT_EQ(cycle, 313 + 357);
+  for (const int tick : {0, 1, 78, 312, 669}) {
+    EXPECT_EQ(PreviewStill(table, 64, tick + cycle), PreviewStill(table, 64, tick)) << tick;
+    EXPECT_EQ(PreviewStill(table, 64, tick + 3 * cycle), PreviewStill(table, 64, tick)) << tick;
+  }
+  const int last = std::numeric_limits<int>::max();
+  EXPECT_EQ(PreviewStill(table, 64, last), PreviewStill(table, 64, last % cycle));
+}
+
 TEST_F(PreviewExport, UnwritableTargetIsReportedAndNothingIsLeftBehind) {
-  std::string error;
-  const QString path = Path("missing/disc.gif");
-  EXPECT_FALSE(WritePreviewGif(table, path, 32, 1, error));
-  EXPECT_NE(error.find("missing/disc.gif"), std::string::npos) << error;
-  EXPECT_FALSE(WritePng(PreviewStill(table, 32, 0), Path("missing/still.png"), error));
-  EXPECT_NE(error.find("missing/still.png"), std::string::npos) << error;
-  EXPECT_TRUE(QDir(dir.path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
+  const std::optional<std::string> gif = WritePreviewGif(table, Path("missing/disc.gif"), 32, 1);
+  ASSERT_TRUE(gif);
+  EXPECT_EQ(gif->rfind(Path("missing/disc.gif") + ": cannot be written: ", 0), 0u) << *gif;
+  const std::optional<std::string> png =
+      WritePng(PreviewStill(table, 32, 0), Path("missing/still.png"));
+  ASSERT_TRUE(png);
+  EXPECT_EQ(png->rfind(Path("missing/still.png") + ": cannot be written: ", 0), 0u) << *png;
+  EXPECT_TRUE(testing::DirectoryEntries(dir.path().toStdString()).empty());
+}
+
+// A GIF is written in thousands of small blocks; one failing in the middle
+// (here past a file-size limit, as on a full disk) leaves the old file whole.
+TEST_F(PreviewExport, FailureHalfwayThroughKeepsTheOldFilesAndLeavesNothingBeside) {
+  const std::string gifPath = Path("disc.gif");
+  const std::string pngPath = Path("still.png");
+  ASSERT_TRUE(testing::PutFile(gifPath, "old gif"));
+  ASSERT_TRUE(testing::PutFile(pngPath, "old png"));
+  std::optional<std::string> gif;
+  std::optional<std::string> png;
+  {
+    const testing::FileSizeLimit limit(1000);
+    gif = WritePreviewGif(table, gifPath, 256, 2);
+    png = WritePng(PreviewStill(table, 2048, 78), pngPath);
+  }
+  ASSERT_TRUE(gif);
+  EXPECT_EQ(*gif, gifPath + ": cannot be written: File too large");
+  ASSERT_TRUE(png);
+  EXPECT_EQ(*png, pngPath + ": cannot be written: File too large");
+  EXPECT_EQ(testing::FileBytes(gifPath), "old gif");
+  EXPECT_EQ(testing::FileBytes(pngPath), "old png");
+  EXPECT_EQ(testing::DirectoryEntries(dir.path().toStdString()),
+            (std::vector<std::string>{"disc.gif", "still.png"}));
 }
 
 }  // namespace
