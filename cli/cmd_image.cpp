@@ -29,7 +29,8 @@ int RunImage(const Arguments& args) {
   if (!input) return UsageError("image: FILE.led is missing");
 
   PlainMessageTable table;
-  if (const std::optional<std::string> fault = LoadMessageFile(*input, table, Audience::CommandLine)) {
+  if (const std::optional<std::string> fault =
+          LoadMessageFile(*input, table, Audience::CommandLine)) {
     return Failure(*fault);
   }
   const DownloadImage image = BuildDownloadImage(table);

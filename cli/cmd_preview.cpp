@@ -89,8 +89,8 @@ int RunPreview(const Arguments& args) {
   if (!gif && options.cycles) return UsageError("preview: --cycles is for an animated .gif");
 
   PlainMessageTable table;
-  if (const std::optional<std::string> fault = LoadMessageFile(*options.input, table,
-                                                                   Audience::CommandLine)) {
+  if (const std::optional<std::string> fault =
+          LoadMessageFile(*options.input, table, Audience::CommandLine)) {
     return Failure(*fault);
   }
   const std::optional<std::string> fault =

@@ -14,7 +14,8 @@ namespace rotalux::cli {
 int RunSaveRoundtrip(const Arguments& args) {
   if (args.size() != 2) return UsageError("save-roundtrip: needs IN.led and OUT.led");
   PlainMessageTable table;
-  if (const std::optional<std::string> fault = LoadMessageFile(args[0], table, Audience::CommandLine)) {
+  if (const std::optional<std::string> fault =
+          LoadMessageFile(args[0], table, Audience::CommandLine)) {
     return Failure(*fault);
   }
   if (const std::optional<std::string> fault = WriteMessageFile(args[1], table)) {

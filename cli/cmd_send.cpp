@@ -146,7 +146,8 @@ int RunSend(const Arguments& args) {
   if (!options) return status;
 
   PlainMessageTable table;
-  if (const std::optional<std::string> fault = LoadMessageFile(options->file, table, Audience::CommandLine)) {
+  if (const std::optional<std::string> fault =
+          LoadMessageFile(options->file, table, Audience::CommandLine)) {
     return Failure(*fault);
   }
   const DownloadImage image = BuildDownloadImage(table);

@@ -44,7 +44,8 @@ const std::vector<Command>& Commands() {
        "mode does not accept",
        RunNew},
       {"send", "FILE.led [--timeout S] [--simulated-fan]",
-       "downloads a message file to the fan; fails when it stops answering for S s (10)",
+       "downloads a message file to the fan; fails when it stops answering for S s (10, at "
+       "least 0.1)",
        "0 when the fan took the whole table, 1 when FILE cannot be read, no fan can be opened "
        "or the download fails, 2 on bad arguments",
        RunSend},

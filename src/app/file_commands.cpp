@@ -21,7 +21,6 @@ constexpr char kReplaceQuestion[] = " Has existed!You want replace it?";
 constexpr char kMemoryOver[] = "Memory Over  ";
 constexpr char kMessageFileExtension[] = ".led";
 
-
 // Anything standing under the name counts, a dangling link included.
 bool Exists(const fs::path& path) {
   std::error_code error;

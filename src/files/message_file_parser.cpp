@@ -105,9 +105,11 @@ class Parser {
 
   ReadResult Parse() {
     if (lines_.Count() == 0) {
-      return {std::nullopt, {0, lines_.HasByteOrderMark() ? "the file holds only a byte-order mark"
-                                                          : "the file is empty",
-                             true}};
+      return {std::nullopt,
+              {0,
+               lines_.HasByteOrderMark() ? "the file holds only a byte-order mark"
+                                         : "the file is empty",
+               true}};
     }
     MessageFile file;
     int rowCount = 0;

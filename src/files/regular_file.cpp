@@ -61,7 +61,8 @@ std::optional<std::string> ReadRegularFile(const std::string& path, std::size_t 
     const int error = errno;
     // A socket cannot be opened at all; say what it is rather than "No such device".
     const bool special = ::stat(path.c_str(), &status) == 0 && !S_ISREG(status.st_mode);
-    fault = "cannot be opened: " + (special ? *NotRegularReason(status.st_mode) : SystemReason(error));
+    fault =
+        "cannot be opened: " + (special ? *NotRegularReason(status.st_mode) : SystemReason(error));
     return std::nullopt;
   }
   if (::fstat(file.get(), &status) != 0) {

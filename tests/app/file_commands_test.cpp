@@ -1,6 +1,7 @@
 #include "app/file_commands.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -9,13 +10,14 @@
 #include "app/scripted_prompts.h"
 #include "files/message_file_writer.h"
 #include "folder_state.h"
+#include "support/file_system.h"
 
 namespace rotalux {
 namespace {
 
 constexpr char kReplaceQuestion[] = " Has existed!You want replace it?";
 
-class FileCommandsTest : public testing::Test {
+class FileCommandsTest : public ::testing::Test {
  protected:
   FileCommandsTest() {
     table.Row(0).SetText(u"HI");
@@ -120,6 +122,52 @@ TEST_F(FileCommandsTest, FailedWriteShowsFileAndReasonKeepsModifiedAndTouchesNot
   }
 }
 
+// As on a full disk: the write fails partway, here at a file-size limit.
+TEST_F(FileCommandsTest, WriteThatFailsPartwayKeepsTheOldFileAndModified) {
+  WriteFileBytes(PathOf("note.led"), "old");
+  const auto before = Folder();
+  prompts.QueueFileName(PathOf("note"));
+  prompts.QueueAnswer(true);
+  bool saved = true;
+  {
+    const testing::FileSizeLimit limit(100);
+    saved = SaveMessageTable(table, prompts);
+  }
+  EXPECT_FALSE(saved);
+  EXPECT_EQ(prompts.History().back().text,
+            PathOf("note.led") + ": cannot be written: File too large");
+  EXPECT_TRUE(prompts.History().back().error);
+  EXPECT_TRUE(table.Modified);
+  EXPECT_EQ(Folder(), before);
+}
+
+// A name from another system's code page is bytes that are not UTF-8: it is
+// saved, asked about and opened under exactly those bytes.
+TEST_F(FileCommandsTest, NamesThatAreNotUtf8AreSavedAndOpenedAsTheirBytes) {
+  const testing::TemporaryDirectory folder;
+  const std::string chosen = folder.path() + "/\xC4\xE3\xBA\xC3";
+  const std::string saved = chosen + ".led";
+  prompts.QueueFileName(chosen);
+  ASSERT_TRUE(SaveMessageTable(table, prompts));
+  EXPECT_EQ(testing::DirectoryEntries(folder.path()),
+            std::vector<std::string>{"\xC4\xE3\xBA\xC3.led"});
+
+  table.Modified = true;
+  prompts.QueueFileName(chosen);
+  prompts.QueueAnswer(true);
+  ASSERT_TRUE(SaveMessageTable(table, prompts));
+  EXPECT_EQ(prompts.History().back().text,
+            folder.path() + "/\\xc4\\xe3\\xba\\xc3.led" + kReplaceQuestion);
+
+  const TableSnapshot written(table);
+  table.Clear();
+  prompts.QueueFileName(saved);
+  const std::optional<std::string> opened = ChooseMessageFile(prompts);
+  ASSERT_EQ(opened, saved);
+  EXPECT_TRUE(OpenMessageFile(*opened, table, prompts));
+  EXPECT_EQ(TableSnapshot(table), written);
+}
+
 TEST_F(FileCommandsTest, OpeningReplacesTheTableAndClearsModified) {
   prompts.QueueFileName(PathOf("note"));
   ASSERT_TRUE(SaveMessageTable(table, prompts));
@@ -144,11 +192,15 @@ TEST_F(FileCommandsTest, UnreadableFileIsReportedAndChangesNothing) {
       {"empty.led", "", " error!"},
       {"short.led", "Row:01Eng:0\r\n02HI000\r\n", ": line 3: "},
       {"folder.led", "<folder>", ": cannot be opened: "},
+      // Opening a FIFO for reading would wait for a writer for ever.
+      {"fifo.led", "<fifo>", ": cannot be opened: it is a FIFO, not a regular file"},
   };
   for (const Case& c : cases) {
     const std::string path = PathOf(c.name);
     if (c.bytes == "<folder>") {
       ASSERT_TRUE(QDir(dir.path()).mkdir(c.name));
+    } else if (c.bytes == "<fifo>") {
+      ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
     } else {
       WriteFileBytes(path, c.bytes);
     }

@@ -8,6 +8,7 @@
 #include "app/qt_prompts.h"
 #include "folder_state.h"
 #include "main_window_fixture.h"
+#include "support/file_system.h"
 
 namespace rotalux {
 namespace {
@@ -142,6 +143,27 @@ TEST_F(UnsavedTableTest, WindowStaysOpenUntilTheTableIsSavedOrGivenUp) {
   EXPECT_TRUE(form.close());
   EXPECT_FALSE(form.isVisible());
   EXPECT_EQ(FileContents(PathOf("saved.led")).substr(0, 22), "Row:02Eng:1\r\n02AB000\r\n");
+}
+
+// As on a full disk: the write fails partway, here at a file-size limit.
+TEST_F(UnsavedTableTest, SaveThatRunsOutOfSpaceKeepsTheOldFileAndTheWindowOpen) {
+  const auto folder = Folder();
+  {
+    const testing::FileSizeLimit limit(100);
+    prompts.QueueAnswer(true);
+    prompts.QueueFileName(PathOf("old"));
+    prompts.QueueAnswer(true);
+    EXPECT_FALSE(form.close());
+  }
+  EXPECT_TRUE(form.isVisible());
+  EXPECT_TRUE(prompts.History().back().error);
+  EXPECT_EQ(prompts.History().back().text,
+            PathOf("old.led") + ": cannot be written: File too large");
+  EXPECT_TRUE(form.Table().Modified);
+  EXPECT_EQ(Folder(), folder);
+
+  prompts.QueueAnswer(false);
+  EXPECT_TRUE(form.close()) << "the question is asked again";
 }
 
 TEST_F(UnsavedTableTest, NoGivesTheTableUpAndCloses) {

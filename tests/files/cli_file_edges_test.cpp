@@ -85,12 +85,13 @@ TEST_F(CliFileEdges, TargetsThatAreNotRegularFilesAreRefusedBeforeAnythingIsWrit
 // ended by the test's timeout.
 TEST_F(CliFileEdges, AFifoGivenAsInputIsRefusedAtOnce) {
   ASSERT_EQ(::mkfifo(Path("f.led").c_str(), 0644), 0);
-  for (const Args& args : {Args{"image", Path("f.led")}, Args{"frames", Path("f.led"), "--ticks", "1"},
-                           Args{"save-roundtrip", Path("f.led"), Path("out.led")}}) {
+  for (const Args& args :
+       {Args{"image", Path("f.led")}, Args{"frames", Path("f.led"), "--ticks", "1"},
+        Args{"save-roundtrip", Path("f.led"), Path("out.led")}}) {
     const CliRun run = RunCliBytes(args);
     EXPECT_EQ(run.status, 1) << args[0];
-    EXPECT_EQ(run.err,
-              "rotalux-cli: " + Path("f.led") + ": cannot be opened: it is a FIFO, not a regular file\n");
+    EXPECT_EQ(run.err, "rotalux-cli: " + Path("f.led") +
+                           ": cannot be opened: it is a FIFO, not a regular file\n");
   }
   EXPECT_EQ(Entries(), (Names{"f.led", "in.led"}));
 }

@@ -44,10 +44,12 @@ TEST(ShownPathTest, KeepsTextAndEscapesControlsAndBytesThatAreNotUtf8) {
       {"\xE4\xBD\xA0\xE5\xA5\xBD.led", "\xE4\xBD\xA0\xE5\xA5\xBD.led"},  // UTF-8 kept as it is
       {"a\nb\rc\td.led", "a\\nb\\rc\\td.led"},
       {"bell\x07 esc\x1B[2J del\x7F", "bell\\x07 esc\\x1b[2J del\\x7f"},
-      {"in\xE9.led", "in\\xe9.led"},                    // Latin-1
+      {"in\xE9.led", "in\\xe9.led"},                         // Latin-1
       {"\xC4\xE3\xBA\xC3.led", "\\xc4\\xe3\\xba\\xc3.led"},  // GBK
-      {"csi\xC2\x9B" "31m", "csi\\u009b31m"},           // a C1 control in UTF-8
-      {"over\xC0\xAF", "over\\xc0\\xaf"},               // overlong "/"
+      {"csi\xC2\x9B"
+       "31m",
+       "csi\\u009b31m"},                   // a C1 control in UTF-8
+      {"over\xC0\xAF", "over\\xc0\\xaf"},  // overlong "/"
       {"surrogate\xED\xA0\x80", "surrogate\\xed\\xa0\\x80"},
       {"cut\xE4\xBD", "cut\\xe4\\xbd"},
       {"", ""},
@@ -152,9 +154,9 @@ TEST_F(FileEdges, LinkToARegularFileReplacesTheFileAndKeepsTheLink) {
   EXPECT_EQ(FileBytes(Path("real/note.led")), "new");
   EXPECT_EQ(DirectoryEntries(Path("real")), Names{"note.led"});
 
-  EXPECT_EQ(WriteFileAtomically(Path("dangling.led"), "new"),
-            Path("dangling.led") +
-                ": cannot be written: it is a link to a file that does not exist");
+  EXPECT_EQ(
+      WriteFileAtomically(Path("dangling.led"), "new"),
+      Path("dangling.led") + ": cannot be written: it is a link to a file that does not exist");
   EXPECT_EQ(Entries(), (Names{"dangling.led", "link.led", "real"}));
 }
 
@@ -208,8 +210,7 @@ TEST_F(FileEdges, MessagesNameTheFileOnOneLine) {
   EXPECT_EQ(LoadMessageFile(path, table, Audience::CommandLine),
             shown + " error! (the file is empty)");
   EXPECT_EQ(WriteFileAtomically(Path("no\nfolder/x.led"), "x"),
-            dir_.path() +
-                "/no\\nfolder/x.led: cannot be written: No such file or directory");
+            dir_.path() + "/no\\nfolder/x.led: cannot be written: No such file or directory");
 }
 
 TEST_F(FileEdges, ReaderStopsAtItsLimitWhateverTheFileSays) {

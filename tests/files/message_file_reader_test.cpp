@@ -94,9 +94,16 @@ TEST_F(MessageFileLoad, FileWithoutRowsSetsUpTheLanguageButKeepsImagesAndRowsInU
 TEST_F(MessageFileLoad, EmptyFileGivesItsPathFollowedByErrorAndChangesNothing) {
   FillTable();
   const TableSnapshot before(table_);
-  for (const std::string bytes : {"", "\xEF\xBB\xBF"}) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"", "the file is empty"},
+      {"\xEF\xBB\xBF", "the file holds only a byte-order mark"},
+      {"\xFF\xFE", "the file holds only a byte-order mark"},
+  };
+  for (const auto& [bytes, reason] : cases) {
     const std::string path = Write(bytes);
     EXPECT_EQ(LoadMessageFile(path, table_, Audience::Window), path + " error!");
+    EXPECT_EQ(LoadMessageFile(path, table_, Audience::CommandLine),
+              path + " error! (" + reason + ")");
     EXPECT_EQ(TableSnapshot(table_), before);
   }
 }
@@ -138,6 +145,9 @@ TEST_F(MessageFileLoad, MalformedFileGivesOneClearMessageAndLeavesTheTableAsItWa
       {LedFile("Row:01Eng:1", {"AB000"}), "line 2: text length 'AB' is not a number"},
       {LedFile("Row:09Eng:1", {}), "line 1: row count 9 is more than 8"},
       {LedFile("Row:99Eng:1", {}), "line 1: row count 99 is more than 8"},
+      {LedFile("Row:255Eng:1", {}), "line 1: row count 255 is more than 8"},
+      {LedFile("Row:9912345678901234567890Eng:1", {}),
+       "line 1: row count 9912345678901234... is more than 8"},
       {LedFile("Row:x1Eng:1", {}), "line 1: row count 'x1' is not a number"},
       {LedFile("Row:", {}), "line 1: row count is missing"},
       {LedFile("Row:0Eng:1", {}), "line 1: row count '0E' is not a number"},
@@ -181,9 +191,13 @@ TEST_F(MessageFileLoad, FileOverOneMebibyteIsRefusedAndOneOfExactlyThatSizeIsRea
 
 TEST_F(MessageFileLoad, FileThatCannotBeOpenedIsNamedWithTheReason) {
   const std::string path = dir_.filePath("absent.led").toStdString();
-  EXPECT_EQ(LoadMessageFile(path, table_, Audience::Window), path + ": cannot be opened: No such file or directory");
+  EXPECT_EQ(LoadMessageFile(path, table_, Audience::Window),
+            path + ": cannot be opened: No such file or directory");
   const std::string folder = dir_.path().toStdString();
-  EXPECT_EQ(LoadMessageFile(folder, table_, Audience::Window).value_or("").rfind(folder + ": cannot be", 0), 0u);
+  EXPECT_EQ(LoadMessageFile(folder, table_, Audience::Window)
+                .value_or("")
+                .rfind(folder + ": cannot be", 0),
+            0u);
 }
 
 TEST(MessageFileParse, HeaderFieldsFollowTheirTagsOrCountFromPosition4WithoutThem) {

@@ -29,9 +29,7 @@ class PreviewExport : public ::testing::Test {
     table.Row(1).SetItemIndex(EffectList::Turn, 1);
   }
 
-  std::string Path(const char* name) const {
-    return QDir(dir.path()).filePath(name).toStdString();
-  }
+  std::string Path(const char* name) const { return QDir(dir.path()).filePath(name).toStdString(); }
 
   PlainMessageTable table{LanguageMode::Chinese};
   QTemporaryDir dir;

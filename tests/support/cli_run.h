@@ -6,8 +6,8 @@
 #include <unistd.h>
 
 #include <QFile>
-#include <cerrno>
 #include <QStringList>
+#include <cerrno>
 #include <csignal>
 #include <optional>
 #include <string>
