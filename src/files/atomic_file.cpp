@@ -67,13 +67,9 @@ bool AtomicFile::Open() {
 }
 
 bool AtomicFile::ResolveTarget() {
-  struct stat status {};
-  if (::lstat(path_.c_str(), &status) != 0) {
-    if (errno != ENOENT) return FailWithErrno();
-    target_ = path_;
-    return true;
-  }
   target_ = path_;
+  struct stat status {};
+  if (::lstat(path_.c_str(), &status) != 0) return errno == ENOENT || FailWithErrno();
   if (S_ISLNK(status.st_mode)) {
     char* resolved = ::realpath(path_.c_str(), nullptr);
     if (resolved == nullptr) {

@@ -52,7 +52,7 @@ TEST_F(FileCommandsTest, SavingWritesTheTableUnderTheLedNameAndClearsModified) {
   prompts.QueueFileName(PathOf("note"));
   EXPECT_TRUE(SaveMessageTable(table, prompts));
 
-  EXPECT_EQ(FileContents(PathOf("note.led")), MessageFileBytes(table));
+  EXPECT_EQ(testing::FileBytes(PathOf("note.led")), MessageFileBytes(table));
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"note.led"});
   ASSERT_EQ(prompts.Dialogs().size(), 1u);
   EXPECT_TRUE(prompts.Dialogs()[0].save);
@@ -62,7 +62,7 @@ TEST_F(FileCommandsTest, SavingWritesTheTableUnderTheLedNameAndClearsModified) {
 }
 
 TEST_F(FileCommandsTest, ReplacingAnExistingFileAsksWithItsFullPathFirst) {
-  WriteFileBytes(PathOf("note.led"), "old");
+  testing::PutFile(PathOf("note.led"), "old");
   prompts.QueueFileName(PathOf("note.txt"));
   prompts.QueueAnswer(true);
   EXPECT_TRUE(SaveMessageTable(table, prompts));
@@ -70,12 +70,12 @@ TEST_F(FileCommandsTest, ReplacingAnExistingFileAsksWithItsFullPathFirst) {
   ASSERT_EQ(prompts.QuestionCount(), 1);
   EXPECT_EQ(prompts.History()[0].text, PathOf("note.led") + kReplaceQuestion);
   EXPECT_EQ(prompts.History()[0].caption, "Warring");
-  EXPECT_EQ(FileContents(PathOf("note.led")), MessageFileBytes(table));
+  EXPECT_EQ(testing::FileBytes(PathOf("note.led")), MessageFileBytes(table));
   EXPECT_FALSE(table.Modified);
 }
 
 TEST_F(FileCommandsTest, CancelOrNoToReplacingWritesNothingAndKeepsModified) {
-  WriteFileBytes(PathOf("note.led"), "old");
+  testing::PutFile(PathOf("note.led"), "old");
   const auto before = Folder();
   struct Case {
     const char* what;
@@ -95,9 +95,9 @@ TEST_F(FileCommandsTest, CancelOrNoToReplacingWritesNothingAndKeepsModified) {
 
 TEST_F(FileCommandsTest, FailedWriteShowsFileAndReasonKeepsModifiedAndTouchesNothing) {
   // Not even root can create a file under a regular file, nor replace a folder by one.
-  WriteFileBytes(PathOf("plain"), "keep");
+  testing::PutFile(PathOf("plain"), "keep");
   ASSERT_TRUE(QDir(dir.path()).mkdir("folder.led"));
-  WriteFileBytes(PathOf("folder.led") + "/inside", "kept");
+  testing::PutFile(PathOf("folder.led") + "/inside", "kept");
   const auto before = Folder();
   struct Case {
     std::string chosen;
@@ -124,7 +124,7 @@ TEST_F(FileCommandsTest, FailedWriteShowsFileAndReasonKeepsModifiedAndTouchesNot
 
 // As on a full disk: the write fails partway, here at a file-size limit.
 TEST_F(FileCommandsTest, WriteThatFailsPartwayKeepsTheOldFileAndModified) {
-  WriteFileBytes(PathOf("note.led"), "old");
+  testing::PutFile(PathOf("note.led"), "old");
   const auto before = Folder();
   prompts.QueueFileName(PathOf("note"));
   prompts.QueueAnswer(true);
@@ -202,7 +202,7 @@ TEST_F(FileCommandsTest, UnreadableFileIsReportedAndChangesNothing) {
     } else if (c.bytes == "<fifo>") {
       ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
     } else {
-      WriteFileBytes(path, c.bytes);
+      testing::PutFile(path, c.bytes);
     }
     const TableSnapshot before(table);
     prompts.ClearHistory();

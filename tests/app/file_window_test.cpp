@@ -79,7 +79,7 @@ TEST_F(FileWindowTest, ChineseTextIsWrittenInCodePage936AndOpensInChinese) {
   const ColumnImage image = form.Table().ColumnImages[0];
   Save(PathOf("cn.txt"));
 
-  const std::string bytes = FileContents(PathOf("cn.led"));
+  const std::string bytes = testing::FileBytes(PathOf("cn.led"));
   EXPECT_EQ(bytes.substr(0, 26),
             "Row:01Eng:0\r\n03\xD6\xD0\xCE\xC4\xD7\xD6"
             "001\r\n");
@@ -110,8 +110,8 @@ const UnsavedCase kUnsavedCases[] = {
 class UnsavedTableTest : public FileWindowTest {
  protected:
   UnsavedTableTest() {
-    WriteFileBytes(PathOf("old.led"), "old");
-    WriteFileBytes(PathOf("plain"), "keep");
+    testing::PutFile(PathOf("old.led"), "old");
+    testing::PutFile(PathOf("plain"), "keep");
     QTest::keyClicks(Edit(1), "AB");
     QTest::keyClicks(Edit(2), "C");
   }
@@ -142,7 +142,7 @@ TEST_F(UnsavedTableTest, WindowStaysOpenUntilTheTableIsSavedOrGivenUp) {
   prompts.QueueFileName(PathOf("saved"));
   EXPECT_TRUE(form.close());
   EXPECT_FALSE(form.isVisible());
-  EXPECT_EQ(FileContents(PathOf("saved.led")).substr(0, 22), "Row:02Eng:1\r\n02AB000\r\n");
+  EXPECT_EQ(testing::FileBytes(PathOf("saved.led")).substr(0, 22), "Row:02Eng:1\r\n02AB000\r\n");
 }
 
 // As on a full disk: the write fails partway, here at a file-size limit.
@@ -210,12 +210,12 @@ TEST_F(UnsavedTableTest, SavingBeforeASwitchWritesTheOldLanguage) {
   prompts.QueueFileName(PathOf("english"));
   Click("BtnCn");
   EXPECT_EQ(form.Table().Mode, LanguageMode::Chinese);
-  EXPECT_EQ(FileContents(PathOf("english.led")).substr(0, 13), "Row:02Eng:1\r\n");
+  EXPECT_EQ(testing::FileBytes(PathOf("english.led")).substr(0, 13), "Row:02Eng:1\r\n");
 }
 
 TEST_F(UnsavedTableTest, OpeningReplacesAChangedTableWithoutAsking) {
-  WriteFileBytes(PathOf("file.led"), CrLfLines({"Row:01Eng:0", "02HI120"}) +
-                                         CrLfLines(std::vector(8, BlankImageLine())));
+  testing::PutFile(PathOf("file.led"), CrLfLines({"Row:01Eng:0", "02HI120"}) +
+                                           CrLfLines(std::vector(8, BlankImageLine())));
   Open(PathOf("file.led"));
   EXPECT_EQ(prompts.QuestionCount(), 0);
   EXPECT_EQ(form.Table().Mode, LanguageMode::Chinese);
@@ -226,8 +226,8 @@ TEST_F(UnsavedTableTest, OpeningReplacesAChangedTableWithoutAsking) {
 }
 
 TEST_F(UnsavedTableTest, FileThatCannotBeReadIsReportedAndChangesNothing) {
-  WriteFileBytes(PathOf("short.led"), CrLfLines({"Row:01Eng:0", "02HI120"}));
-  WriteFileBytes(PathOf("empty.led"), "");
+  testing::PutFile(PathOf("short.led"), CrLfLines({"Row:01Eng:0", "02HI120"}));
+  testing::PutFile(PathOf("empty.led"), "");
   const TableSnapshot table(form.Table());
   const std::pair<const char*, std::string> cases[] = {
       {"short.led", PathOf("short.led") + ": line 3: "},

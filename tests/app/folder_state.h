@@ -28,17 +28,4 @@ inline std::map<std::string, std::string> FolderState(const QString& folder) {
   return state;
 }
 
-// The bytes of a file, or "<unreadable>".
-inline std::string FileContents(const std::string& path) {
-  QFile file(QString::fromStdString(path));
-  if (!file.open(QIODevice::ReadOnly)) return "<unreadable>";
-  return file.readAll().toStdString();
-}
-
-// Creates or replaces a file with the bytes.
-inline void WriteFileBytes(const std::string& path, const std::string& bytes) {
-  QFile file(QString::fromStdString(path));
-  if (file.open(QIODevice::WriteOnly)) file.write(bytes.data(), static_cast<qint64>(bytes.size()));
-}
-
 }  // namespace rotalux
