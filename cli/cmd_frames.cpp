@@ -2,26 +2,19 @@
 // on a message file as the window would after Start with CurrentLine K, and
 // prints what the disc holds after each tick.
 
-#include <charconv>
 #include <cstdio>
+#include <limits>
 #include <optional>
 #include <string>
 
-#include "app/message_table.h"
+#include "table/message_table.h"
+#include "arguments.h"
 #include "commands.h"
 #include "files/message_file_loader.h"
 #include "preview/preview_engine.h"
 
 namespace rotalux::cli {
 namespace {
-
-std::optional<int> ParseCount(const std::string& text) {
-  int value = 0;
-  const char* end = text.data() + text.size();
-  const auto [stop, error] = std::from_chars(text.data(), end, value);
-  if (error != std::errc() || stop != end || value < 0) return std::nullopt;
-  return value;
-}
 
 // One line per tick: the 156 DisplayFrame words by position, each followed by a comma.
 void PrintFrame(const PreviewFrame& frame, std::string& line) {
@@ -43,7 +36,7 @@ int RunFrames(const Arguments& args) {
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     if (arg == "--ticks" || arg == "--start-line") {
-      const std::optional<int> value = i + 1 < args.size() ? ParseCount(args[++i]) : std::nullopt;
+      const std::optional<int> value = NumberOption(args, i, 0, std::numeric_limits<int>::max());
       if (!value) return UsageError("frames: " + arg + " needs a number of 0 or more");
       if (arg == "--ticks") {
         ticks = value;

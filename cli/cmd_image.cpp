@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "app/message_table.h"
+#include "table/message_table.h"
 #include "commands.h"
 #include "device/download_image.h"
 #include "files/atomic_file.h"

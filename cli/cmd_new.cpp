@@ -3,17 +3,15 @@
 // Each text is typed into its row: the entry rules of the mode cut it to its
 // limit and the renderer of the mode draws its image.
 
-#include <QByteArrayView>
-#include <QStringDecoder>
 #include <array>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "app/message_table.h"
+#include "table/message_table.h"
+#include "arguments.h"
 #include "commands.h"
 #include "files/message_file_writer.h"
-#include "files/shown_path.h"
 #include "render/row_edit.h"
 
 namespace rotalux::cli {
@@ -34,13 +32,6 @@ class NotingFeedback : public EntryFeedback {
   void MoveCaretToEnd(int) override {}
   bool badCharacter = false;
 };
-
-std::optional<std::u16string> FromUtf8(std::string_view bytes) {
-  QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
-  const QString text = decoder(QByteArrayView(bytes.data(), static_cast<qsizetype>(bytes.size())));
-  if (decoder.hasError()) return std::nullopt;
-  return text.toStdU16String();
-}
 
 // "O,C,T": three digits, each an index of its list.
 std::optional<std::array<int, 3>> ReadEffects(std::string_view digits) {
@@ -71,19 +62,13 @@ std::optional<RowArgument> ReadRow(std::string_view arg, std::string& fault) {
     row.effects = *effects;
     text = arg.substr(0, at);
   }
-  const std::optional<std::u16string> units = FromUtf8(text);
+  const std::optional<std::u16string> units = Utf8ToUtf16(text);
   if (!units) {
     fault = "the text is not valid UTF-8";
     return std::nullopt;
   }
   row.text = *units;
   return row;
-}
-
-std::optional<LanguageMode> ModeNamed(std::string_view name) {
-  if (name == "en") return LanguageMode::English;
-  if (name == "cn") return LanguageMode::Chinese;
-  return std::nullopt;
 }
 
 }  // namespace
@@ -99,7 +84,7 @@ int RunNew(const Arguments& args) {
     } else if (args[i] == "--mode" && !mode) {
       if (i + 1 == args.size()) return UsageError("new: --mode needs en or cn");
       mode = ModeNamed(args[++i]);
-      if (!mode) return UsageError("new: unknown mode '" + ShownPath(args[i]) + "' (en or cn)");
+      if (!mode) return UnknownMode("new", args[i]);
     } else {
       std::string fault;
       const std::optional<RowArgument> row = ReadRow(args[i], fault);

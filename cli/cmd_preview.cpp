@@ -5,13 +5,13 @@
 
 #include <algorithm>
 #include <cctype>
-#include <charconv>
 #include <limits>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "app/message_table.h"
+#include "table/message_table.h"
+#include "arguments.h"
 #include "commands.h"
 #include "files/message_file_loader.h"
 #include "preview/preview_export.h"
@@ -23,14 +23,6 @@ namespace {
 constexpr int kMinSize = 16;
 constexpr int kMaxSize = 2048;
 constexpr int kMaxCycles = 100;
-
-std::optional<int> ParseNumber(const std::string& text, int least, int most) {
-  int value = 0;
-  const char* end = text.data() + text.size();
-  const auto [stop, error] = std::from_chars(text.data(), end, value);
-  if (error != std::errc() || stop != end || value < least || value > most) return std::nullopt;
-  return value;
-}
 
 // Whether the name ends in the ASCII `suffix`, in any case.
 bool EndsWith(const std::string& name, std::string_view suffix) {
@@ -48,11 +40,6 @@ struct Options {
   std::optional<int> cycles;
   std::optional<int> tick;
 };
-
-// The number after the option at i, when there is one within least..most.
-std::optional<int> NumberOption(const Arguments& args, std::size_t& i, int least, int most) {
-  return i + 1 < args.size() ? ParseNumber(args[++i], least, most) : std::nullopt;
-}
 
 }  // namespace
 

@@ -14,17 +14,18 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <limits>
 #include <optional>
 #include <string>
 
-#include "app/message_table.h"
+#include "table/message_table.h"
+#include "arguments.h"
 #include "commands.h"
-#include "device/device_link.h"
 #include "device/download_image.h"
 #include "device/download_progress_text.h"
 #include "device/hidapi_backend.h"
-#include "device/qt_usb_timer.h"
+#include "device/qt_device_link.h"
 #include "device/simulated_hid.h"
 #include "device/udev_monitor.h"
 #include "files/message_file_loader.h"
@@ -106,16 +107,13 @@ std::optional<SendOptions> ParseSendOptions(const Arguments& args, int& status) 
     if (args[i] == "--simulated-fan") {
       options.simulatedFan = true;
     } else if (args[i] == "--timeout") {
-      std::size_t used = 0;
-      try {
-        if (i + 1 == args.size()) throw std::invalid_argument("missing");
-        options.timeoutSeconds = std::stod(args[++i], &used);
-      } catch (const std::exception&) {
-      }
-      if (used == 0 || used != args[i].size() || !(options.timeoutSeconds >= kShortestTimeout)) {
+      const std::optional<double> seconds =
+          i + 1 < args.size() ? ParseDecimal(args[++i]) : std::nullopt;
+      if (!seconds || !(*seconds >= kShortestTimeout)) {
         status = UsageError("send: --timeout needs a number of seconds, 0.1 or more");
         return std::nullopt;
       }
+      options.timeoutSeconds = *seconds;
     } else if (!haveFile) {
       options.file = args[i];
       haveFile = true;
@@ -131,11 +129,75 @@ std::optional<SendOptions> ParseSendOptions(const Arguments& args, int& status) 
   return options;
 }
 
-QByteArray Sha256(const std::vector<std::uint8_t>& bytes) {
-  return QCryptographicHash::hash(
-             QByteArrayView(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
-             QCryptographicHash::Sha256)
-      .toHex();
+// The fans a download can go to: one simulated fan whose device changes come
+// as queued events, or the real HID interfaces with udev's device changes.
+class Fans {
+ public:
+  explicit Fans(bool simulated) {
+    if (simulated) {
+      simulatedFan_ = simulated_.AddFan();
+      simulated_.SetPoster(
+          [](std::function<void()> job) { QTimer::singleShot(0, std::move(job)); });
+    } else {
+      hidapi_.emplace();
+      udev_.emplace();
+    }
+  }
+
+  HidBackend& Hid() { return hidapi_ ? static_cast<HidBackend&>(*hidapi_) : simulated_; }
+  DeviceNotifications& Notifications() {
+    return udev_ ? static_cast<DeviceNotifications&>(*udev_) : simulated_;
+  }
+
+  // What the simulated fan received: its report count, the time the
+  // download took and the SHA-256 of the payload bytes.
+  void PrintReceived(std::chrono::duration<double> elapsed) const {
+    std::printf("reports: %zu\n", simulated_.ReceivedReports(simulatedFan_).size());
+    std::printf("elapsed: %.3f s\n", elapsed.count());
+    std::printf("sha256: %s\n", Sha256(simulated_.ReceivedBytes(simulatedFan_)).constData());
+  }
+
+ private:
+  static QByteArray Sha256(const std::vector<std::uint8_t>& bytes) {
+    return QCryptographicHash::hash(
+               QByteArrayView(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+               QCryptographicHash::Sha256)
+        .toHex();
+  }
+
+  SimulatedHid simulated_;
+  std::string simulatedFan_;
+  std::optional<HidapiBackend> hidapi_;
+  std::optional<UdevMonitor> udev_;
+};
+
+// Why the download cannot start: no fan, or a fan that cannot be opened.
+std::optional<std::string> FanUnusable(DeviceLink& link) {
+  if (!link.Link().Connected()) {
+    return "no fan connected (USB 0c45:7701); see \"The fan on Linux\" in README.md";
+  }
+  if (!link.Link().WriteHandle()) {
+    return "the fan at " + link.Link().DevicePath() +
+           " cannot be opened; see \"The fan on Linux\" in README.md";
+  }
+  return std::nullopt;
+}
+
+std::chrono::milliseconds AnswerLimit(double seconds) {
+  return std::chrono::milliseconds(
+      static_cast<std::int64_t>(std::ceil(std::min(seconds * 1000, kLongestTimeoutMs))));
+}
+
+// Runs the download until it has ended; returns how long it took.
+std::chrono::duration<double> Download(QtDeviceLink& link, const DownloadImage& image,
+                                       TerminalUi& ui, QEventLoop& loop) {
+  const auto start = std::chrono::steady_clock::now();
+  ui.downloading = true;
+  link.BtnSendClick(image);
+  if (ui.downloading) loop.exec();
+  const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+  link.Transfer().StopDownload();
+  return elapsed;
 }
 
 }  // namespace
@@ -157,53 +219,17 @@ int RunSend(const Arguments& args) {
   char* argv[] = {name, nullptr};
   QCoreApplication app(argc, argv);
   QEventLoop loop;
-
-  SimulatedHid simulated;
-  std::optional<HidapiBackend> hidapi;
-  std::optional<UdevMonitor> udev;
-  std::string simulatedFan;
-  if (options->simulatedFan) {
-    simulatedFan = simulated.AddFan();
-    simulated.SetPoster([](std::function<void()> job) { QTimer::singleShot(0, std::move(job)); });
-  } else {
-    hidapi.emplace();
-    udev.emplace();
-  }
-  HidBackend& backend = options->simulatedFan ? static_cast<HidBackend&>(simulated) : *hidapi;
-  DeviceNotifications& notifications =
-      options->simulatedFan ? static_cast<DeviceNotifications&>(simulated) : *udev;
-
   TerminalUi ui(loop);
-  SteadyClock clock;
-  DeviceLink* running = nullptr;
-  QtUsbTimer timer([&] { running->USBTimerTimer(); });
-  DeviceLink link(backend, timer, clock, ui);
-  running = &link;
+  Fans fans(options->simulatedFan);
+  QtDeviceLink link(fans.Hid(), ui);
+  link.StartUp(fans.Notifications());
+  if (const std::optional<std::string> why = FanUnusable(link)) return Failure(*why);
 
-  link.StartUp(notifications);
-  if (!link.Link().Connected()) {
-    return Failure("no fan connected (USB 0c45:7701); see \"The fan on Linux\" in README.md");
-  }
-  if (!link.Link().WriteHandle()) {
-    return Failure("the fan at " + link.Link().DevicePath() +
-                   " cannot be opened; see \"The fan on Linux\" in README.md");
-  }
-
-  link.Transfer().SetAnswerLimit(std::chrono::milliseconds(static_cast<std::int64_t>(
-      std::ceil(std::min(options->timeoutSeconds * 1000, kLongestTimeoutMs)))));
-  const auto start = std::chrono::steady_clock::now();
-  ui.downloading = true;
-  link.BtnSendClick(image);
-  if (ui.downloading) loop.exec();
-  const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-  link.Transfer().StopDownload();
-
+  link.Transfer().SetAnswerLimit(AnswerLimit(options->timeoutSeconds));
+  const std::chrono::duration<double> elapsed = Download(link, image, ui, loop);
   if (ui.failure) return Failure(*ui.failure);
   if (options->simulatedFan) {
-    const std::vector<std::uint8_t> received = simulated.ReceivedBytes(simulatedFan);
-    std::printf("reports: %zu\n", simulated.ReceivedReports(simulatedFan).size());
-    std::printf("elapsed: %.3f s\n", elapsed.count());
-    std::printf("sha256: %s\n", Sha256(received).constData());
+    fans.PrintReceived(elapsed);
   } else {
     std::printf("%s\n", kDownloadSucceededText);
   }

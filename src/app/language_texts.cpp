@@ -15,6 +15,7 @@ constexpr std::array<LanguageCaption, 12> kCaptions{{
     {"BtnSave", "保存   ", "Save    "},
     {"BtnClear", "清除   ", "Clear    "},
     {"BtnExit", "退出    ", "Exit        "},
+    // "Dispaly" is the heading's own spelling: keep it.
     {"DisplayDataLabel", "显示内容   ", "Dispaly Data"},
     {"OpenOptionLabel", "开幕方式   ", "Open Option"},
     {"CloseOptionLabel", "关幕方式   ", "Close Option"},

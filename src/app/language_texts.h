@@ -2,8 +2,8 @@
 
 #include <span>
 
-#include "app/table_row.h"
-#include "app/table_types.h"
+#include "table/table_row.h"
+#include "table/table_types.h"
 
 namespace rotalux {
 

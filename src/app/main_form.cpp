@@ -14,17 +14,16 @@
 #include <QScrollArea>
 #include <QScrollBar>
 
-#include "app/file_commands.h"
+#include "files/file_commands.h"
 #include "app/form_fonts.h"
 #include "app/language_texts.h"
-#include "app/prompts.h"
+#include "prompts/prompts.h"
 #include "app/status_bar.h"
 #include "app/table_area.h"
 #include "app/title_labels.h"
 #include "app/window_device_ui.h"
-#include "device/device_link.h"
 #include "device/download_image.h"
-#include "device/qt_usb_timer.h"
+#include "device/qt_device_link.h"
 #include "keyboards/keyboard_keys.h"
 #include "keyboards/symbol_keyboard.h"
 #include "preview/fan_preview.h"
@@ -79,15 +78,11 @@ TMainForm::TMainForm(Prompts& prompts, HidBackend& hid, DeviceNotifications& not
       });
   USBStatusBar = new UsbStatusBar(this);
   deviceUi_ = std::make_unique<WindowDeviceUi>(*USBStatusBar, prompts_);
-  USBTimer = std::make_unique<QtUsbTimer>([this] { device_->USBTimerTimer(); });
-  device_ = std::make_unique<DeviceLink>(hid, *USBTimer, clock_, *deviceUi_);
+  device_ = std::make_unique<QtDeviceLink>(hid, *deviceUi_);
   device_->StartUp(notifications);
 
-  table_->SuppressEditChange = false;
   table_->onLanguageSetup = [this](LanguageMode mode) { ShowLanguage(mode); };
   SetupEnglish();
-  table_->CurrentLine = 0;
-  table_->Modified = false;
   ConnectHandlers();
   FormCreate();
 }
@@ -271,8 +266,9 @@ void TMainForm::CBA1Change() {
   table_->NoteRow1ListChanged();
 }
 
+// The close and turn lists of row 1 change the table as its open list does.
 void TMainForm::CBB1Change() {
-  table_->NoteRow1ListChanged();
+  CBA1Change();
 }
 
 void TMainForm::CNBtnClick() {

@@ -6,10 +6,9 @@
 #include <string>
 
 #include "app/command_buttons.h"
-#include "app/message_table.h"
+#include "table/message_table.h"
 #include "app/preview_panel.h"
 #include "app/row_controls.h"
-#include "device/usb_timer.h"
 #include "keyboards/keyboard_area.h"
 #include "render/row_edit.h"
 
@@ -18,12 +17,11 @@ class QScrollArea;
 
 namespace rotalux {
 
-class DeviceLink;
 class DeviceNotifications;
 class FanPreview;
 class HidBackend;
 class Prompts;
-class QtUsbTimer;
+class QtDeviceLink;
 class UsbStatusBar;
 class WindowDeviceUi;
 
@@ -103,10 +101,8 @@ class TMainForm : public QWidget, private EntryFeedback {
   std::unique_ptr<FanPreview> fanPreview_;
   UsbStatusBar* USBStatusBar;
   std::unique_ptr<WindowDeviceUi> deviceUi_;
-  std::unique_ptr<QtUsbTimer> USBTimer;
-  SteadyClock clock_;
   // Declared last: its reader thread goes before everything it uses.
-  std::unique_ptr<DeviceLink> device_;
+  std::unique_ptr<QtDeviceLink> device_;
 };
 
 }  // namespace rotalux

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "app/prompts.h"
+#include "prompts/prompts.h"
 
 class QWidget;
 

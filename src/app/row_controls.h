@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "app/table_row.h"
+#include "table/table_row.h"
 
 class QComboBox;
 class QLabel;

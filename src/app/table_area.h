@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "app/row_controls.h"
-#include "app/table_types.h"
+#include "table/table_types.h"
 
 class QGroupBox;
 class QScrollArea;

@@ -2,7 +2,7 @@
 
 #include <QString>
 
-#include "app/prompts.h"
+#include "prompts/prompts.h"
 #include "app/status_bar.h"
 #include "device/download_progress_text.h"
 

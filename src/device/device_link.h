@@ -16,9 +16,9 @@ namespace rotalux {
 // tracking and the transfer. Nothing here knows whether the HID backend is
 // the real one or a simulated fan.
 //
-// The window holds a HidapiBackend, a UdevMonitor, a QtUsbTimer whose ticks
-// call USBTimerTimer, and its own DeviceUi; it calls StartUp while it is
-// created, BtnSendClick with the built image after stopping the preview, and
+// Its owner ticks USBTimerTimer on the timer it was given (QtDeviceLink does
+// this for Qt programs). The window calls StartUp while it is created,
+// BtnSendClick with the built image after stopping the preview, and
 // StopReadThread on Exit and when it is destroyed.
 class DeviceLink {
  public:

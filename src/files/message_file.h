@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "app/table_types.h"
+#include "table/table_types.h"
 
 namespace rotalux {
 

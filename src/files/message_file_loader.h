@@ -3,7 +3,7 @@
 #include <optional>
 #include <string>
 
-#include "app/message_table.h"
+#include "table/message_table.h"
 #include "files/message_file.h"
 
 namespace rotalux {

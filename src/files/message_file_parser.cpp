@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "app/table_row.h"
+#include "table/table_row.h"
 #include "files/file_lines.h"
 
 namespace rotalux {

@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/table_types.h"
+#include "table/table_types.h"
 
 namespace rotalux {
 

@@ -3,7 +3,7 @@
 #include <QScrollArea>
 #include <vector>
 
-#include "app/table_types.h"
+#include "table/table_types.h"
 
 class QFont;
 class QPushButton;

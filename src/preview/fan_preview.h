@@ -4,7 +4,7 @@
 #include <QTimer>
 #include <functional>
 
-#include "app/message_table.h"
+#include "table/message_table.h"
 #include "preview/preview_engine.h"
 
 namespace rotalux {

@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "app/message_table.h"
+#include "table/message_table.h"
 
 namespace rotalux {
 

@@ -2,7 +2,7 @@
 
 #include <QImage>
 
-#include "app/table_types.h"
+#include "table/table_types.h"
 #include "preview/preview_frame.h"
 
 namespace rotalux {

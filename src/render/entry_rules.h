@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/table_types.h"
+#include "table/table_types.h"
 
 namespace rotalux {
 

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "app/table_types.h"
+#include "table/table_types.h"
 #include "render/glyph_tables.h"
 
 namespace rotalux {

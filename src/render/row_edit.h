@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/message_table.h"
+#include "table/message_table.h"
 
 namespace rotalux {
 

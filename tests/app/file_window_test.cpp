@@ -3,10 +3,10 @@
 #include <QFileSystemModel>
 #include <QTemporaryDir>
 
-#include "../files/table_snapshot.h"
-#include "app/file_commands.h"
+#include "support/table_snapshot.h"
+#include "files/file_commands.h"
 #include "app/qt_prompts.h"
-#include "folder_state.h"
+#include "support/folder_state.h"
 #include "main_window_fixture.h"
 #include "support/file_system.h"
 

@@ -10,7 +10,7 @@
 #include <QTimer>
 
 #include "app/main_form.h"
-#include "app/scripted_prompts.h"
+#include "support/scripted_prompts.h"
 #include "device/simulated_hid.h"
 #include "render/line_renderer.h"
 

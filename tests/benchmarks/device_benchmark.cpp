@@ -11,10 +11,9 @@
 #include <string>
 #include <vector>
 
-#include "device/device_link.h"
 #include "device/hid_link.h"
 #include "device/hidapi_backend.h"
-#include "device/qt_usb_timer.h"
+#include "device/qt_device_link.h"
 #include "device/simulated_hid.h"
 
 namespace rotalux {
@@ -56,11 +55,7 @@ void EightLineDownloadToAFanThatAnswersAtOnce(benchmark::State& state) {
     SimulatedHid hid;
     const std::string fan = hid.AddFan();
     QuietUi ui(loop);
-    SteadyClock clock;
-    DeviceLink* running = nullptr;
-    QtUsbTimer timer([&] { running->USBTimerTimer(); });
-    DeviceLink link(hid, timer, clock, ui);
-    running = &link;
+    QtDeviceLink link(hid, ui);
     link.StartUp(hid);
     link.BtnSendClick(image);
     loop.exec();

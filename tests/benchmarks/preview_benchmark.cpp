@@ -2,7 +2,7 @@
 
 #include <QImage>
 
-#include "app/message_table.h"
+#include "table/message_table.h"
 #include "preview/preview_effects.h"
 #include "preview/preview_engine.h"
 #include "preview/preview_painter.h"

@@ -7,8 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "device/device_link.h"
-#include "device/qt_usb_timer.h"
+#include "device/qt_device_link.h"
 #include "device/simulated_hid.h"
 #include "device_test_support.h"
 
@@ -61,9 +60,7 @@ class QtDownloadTest : public ::testing::Test {
   QEventLoop loop;
   SimulatedHid hid;
   EndingUi ui{loop};
-  SteadyClock clock;
-  QtUsbTimer timer{[this] { link.USBTimerTimer(); }};
-  DeviceLink link{hid, timer, clock, ui};
+  QtDeviceLink link{hid, ui};
 };
 
 TEST_F(QtDownloadTest, ThreeLinesReachTheFanOnTheFiveMillisecondTimer) {
@@ -72,7 +69,7 @@ TEST_F(QtDownloadTest, ThreeLinesReachTheFanOnTheFiveMillisecondTimer) {
 
   EXPECT_EQ(hid.ReceivedBytes(fan), TestImage(3));
   EXPECT_EQ(ui.messages, std::vector<std::string>{kDownloadSucceededText});
-  EXPECT_FALSE(timer.Enabled());
+  EXPECT_FALSE(link.Timer().Enabled());
 }
 
 TEST_F(QtDownloadTest, FanAnsweringLateStillGetsEverything) {
@@ -95,7 +92,7 @@ TEST_F(QtDownloadTest, UnpluggingMidDownloadEndsItWithoutSuccessOrHanging) {
   EXPECT_TRUE(ui.messages.empty());
   EXPECT_EQ(ui.statuses.back(), kUsbDisconnectText);
   EXPECT_EQ(ui.progresses.back().state, DownloadProgress::State::Stopped);
-  EXPECT_FALSE(timer.Enabled());
+  EXPECT_FALSE(link.Timer().Enabled());
   EXPECT_FALSE(link.Transfer().ReadThreadRunning());
 }
 

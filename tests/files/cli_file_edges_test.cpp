@@ -9,7 +9,7 @@
 
 #include "support/cli_run.h"
 #include "support/file_system.h"
-#include "table_snapshot.h"
+#include "support/table_snapshot.h"
 
 namespace rotalux {
 namespace {

@@ -6,7 +6,7 @@
 #include "files/message_file_parser.h"
 #include "render/line_renderer.h"
 #include "support/cli_run.h"
-#include "table_snapshot.h"
+#include "support/table_snapshot.h"
 
 namespace rotalux {
 namespace {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "app/message_table.h"
+#include "table/message_table.h"
 #include "files/atomic_file.h"
 #include "files/message_file_loader.h"
 #include "files/message_file_writer.h"

@@ -5,7 +5,7 @@
 
 #include "files/message_file_loader.h"
 #include "files/message_file_parser.h"
-#include "table_snapshot.h"
+#include "support/table_snapshot.h"
 
 namespace rotalux {
 namespace {

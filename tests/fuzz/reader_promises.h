@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "app/message_table.h"
+#include "table/message_table.h"
 #include "files/message_file_loader.h"
 #include "files/message_file_parser.h"
 #include "files/message_file_writer.h"

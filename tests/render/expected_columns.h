@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "app/table_types.h"
+#include "table/table_types.h"
 #include "render/glyph_tables.h"
 
 namespace rotalux::test {

@@ -1,4 +1,4 @@
-#include "app/table_row.h"
+#include "table/table_row.h"
 
 namespace rotalux {
 

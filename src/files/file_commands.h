@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "app/message_table.h"
-#include "app/prompts.h"
+#include "table/message_table.h"
+#include "prompts/prompts.h"
 
 namespace rotalux {
 

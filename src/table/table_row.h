@@ -3,7 +3,7 @@
 #include <array>
 #include <string>
 
-#include "app/table_types.h"
+#include "table/table_types.h"
 
 namespace rotalux {
 

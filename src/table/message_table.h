@@ -4,8 +4,8 @@
 #include <cstdint>
 #include <functional>
 
-#include "app/table_row.h"
-#include "app/table_types.h"
+#include "table/table_row.h"
+#include "table/table_types.h"
 
 namespace rotalux {
 

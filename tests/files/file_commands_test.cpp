@@ -1,4 +1,4 @@
-#include "app/file_commands.h"
+#include "files/file_commands.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -6,10 +6,10 @@
 #include <QDir>
 #include <QTemporaryDir>
 
-#include "../files/table_snapshot.h"
-#include "app/scripted_prompts.h"
+#include "support/table_snapshot.h"
+#include "support/scripted_prompts.h"
 #include "files/message_file_writer.h"
-#include "folder_state.h"
+#include "support/folder_state.h"
 #include "support/file_system.h"
 
 namespace rotalux {

@@ -1,4 +1,4 @@
-#include "app/message_table.h"
+#include "table/message_table.h"
 
 #include <gtest/gtest.h>
 

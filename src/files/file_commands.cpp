@@ -1,4 +1,4 @@
-#include "app/file_commands.h"
+#include "files/file_commands.h"
 
 #include <filesystem>
 #include <new>
@@ -15,8 +15,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// "Warring" is the question boxes' own caption, misspelt on purpose: keep it.
 constexpr char kQuestionCaption[] = "Warring";
 constexpr char kSaveQuestion[] = "You want to save the data?";
+// No blank after "!" on purpose: the question reads exactly so.
 constexpr char kReplaceQuestion[] = " Has existed!You want replace it?";
 constexpr char kMemoryOver[] = "Memory Over  ";
 constexpr char kMessageFileExtension[] = ".led";

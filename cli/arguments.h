@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "commands.h"
+#include "table/table_types.h"
+
+namespace rotalux::cli {
+
+// A whole decimal number within least..most; none for anything else.
+std::optional<int> ParseNumber(std::string_view text, int least, int most);
+
+// A decimal number with or without a fraction or exponent, as strtod reads
+// it; none when anything is left over or it is out of range.
+std::optional<double> ParseDecimal(const std::string& text);
+
+// The number after the option at `i` when there is one within least..most;
+// `i` moves onto it.
+std::optional<int> NumberOption(const Arguments& args, std::size_t& i, int least, int most);
+
+// The mode named "en" or "cn".
+std::optional<LanguageMode> ModeNamed(std::string_view name);
+
+// UsageError for a --mode value that names no mode, shown on one line.
+int UnknownMode(const std::string& command, const std::string& name);
+
+// Strict UTF-8 to UTF-16 code units; none for malformed input, overlong
+// forms, encoded surrogates and code points beyond U+10FFFF. A byte-order
+// mark is kept as U+FEFF, like any other character.
+std::optional<std::u16string> Utf8ToUtf16(std::string_view bytes);
+
+}  // namespace rotalux::cli
