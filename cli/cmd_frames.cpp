@@ -7,11 +7,11 @@
 #include <optional>
 #include <string>
 
-#include "table/message_table.h"
 #include "arguments.h"
 #include "commands.h"
 #include "files/message_file_loader.h"
 #include "preview/preview_engine.h"
+#include "table/message_table.h"
 
 namespace rotalux::cli {
 namespace {

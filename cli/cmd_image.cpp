@@ -5,11 +5,11 @@
 #include <optional>
 #include <string>
 
-#include "table/message_table.h"
 #include "commands.h"
 #include "device/download_image.h"
 #include "files/atomic_file.h"
 #include "files/message_file_loader.h"
+#include "table/message_table.h"
 
 namespace rotalux::cli {
 

@@ -8,11 +8,11 @@
 #include <string>
 #include <string_view>
 
-#include "table/message_table.h"
 #include "arguments.h"
 #include "commands.h"
 #include "files/message_file_writer.h"
 #include "render/row_edit.h"
+#include "table/message_table.h"
 
 namespace rotalux::cli {
 namespace {

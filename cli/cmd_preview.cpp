@@ -10,12 +10,12 @@
 #include <string>
 #include <string_view>
 
-#include "table/message_table.h"
 #include "arguments.h"
 #include "commands.h"
 #include "files/message_file_loader.h"
 #include "preview/preview_export.h"
 #include "preview/preview_painter.h"
+#include "table/message_table.h"
 
 namespace rotalux::cli {
 namespace {

@@ -4,10 +4,10 @@
 #include <optional>
 #include <string>
 
-#include "table/message_table.h"
 #include "commands.h"
 #include "files/message_file_loader.h"
 #include "files/message_file_writer.h"
+#include "table/message_table.h"
 
 namespace rotalux::cli {
 

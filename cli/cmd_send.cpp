@@ -19,7 +19,6 @@
 #include <optional>
 #include <string>
 
-#include "table/message_table.h"
 #include "arguments.h"
 #include "commands.h"
 #include "device/download_image.h"
@@ -29,6 +28,7 @@
 #include "device/simulated_hid.h"
 #include "device/udev_monitor.h"
 #include "files/message_file_loader.h"
+#include "table/message_table.h"
 
 namespace rotalux::cli {
 

@@ -14,19 +14,19 @@
 #include <QScrollArea>
 #include <QScrollBar>
 
-#include "files/file_commands.h"
 #include "app/form_fonts.h"
 #include "app/language_texts.h"
-#include "prompts/prompts.h"
 #include "app/status_bar.h"
 #include "app/table_area.h"
 #include "app/title_labels.h"
 #include "app/window_device_ui.h"
 #include "device/download_image.h"
 #include "device/qt_device_link.h"
+#include "files/file_commands.h"
 #include "keyboards/keyboard_keys.h"
 #include "keyboards/symbol_keyboard.h"
 #include "preview/fan_preview.h"
+#include "prompts/prompts.h"
 
 namespace rotalux {
 

@@ -6,11 +6,11 @@
 #include <string>
 
 #include "app/command_buttons.h"
-#include "table/message_table.h"
 #include "app/preview_panel.h"
 #include "app/row_controls.h"
 #include "keyboards/keyboard_area.h"
 #include "render/row_edit.h"
+#include "table/message_table.h"
 
 class QCloseEvent;
 class QScrollArea;

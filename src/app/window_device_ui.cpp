@@ -2,9 +2,9 @@
 
 #include <QString>
 
-#include "prompts/prompts.h"
 #include "app/status_bar.h"
 #include "device/download_progress_text.h"
+#include "prompts/prompts.h"
 
 namespace rotalux {
 

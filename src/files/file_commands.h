@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "table/message_table.h"
 #include "prompts/prompts.h"
+#include "table/message_table.h"
 
 namespace rotalux {
 

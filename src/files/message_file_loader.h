@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
-#include "table/message_table.h"
 #include "files/message_file.h"
+#include "table/message_table.h"
 
 namespace rotalux {
 

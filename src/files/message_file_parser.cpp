@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <limits>
 
-#include "table/table_row.h"
 #include "files/file_lines.h"
+#include "table/table_row.h"
 
 namespace rotalux {
 

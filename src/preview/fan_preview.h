@@ -4,8 +4,8 @@
 #include <QTimer>
 #include <functional>
 
-#include "table/message_table.h"
 #include "preview/preview_engine.h"
+#include "table/message_table.h"
 
 namespace rotalux {
 
@@ -19,8 +19,8 @@ namespace rotalux {
 //   - BtnStart calls Start(table.CurrentLine);
 //   - BtnStop, and Clear, Exit, Save, Open, Send and a language switch as
 //     their very first step, call Stop().
-// Editing a line (typing, the picture editor) does not stop it: the preview
-// reads images, item indexes and the mode live, and never writes the table.
+// Editing a line does not stop it: the preview reads images, item indexes
+// and the mode live, and never writes the table.
 class FanPreview {
  public:
   using ShowDisc = std::function<void(const QImage& disc)>;

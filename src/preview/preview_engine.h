@@ -1,7 +1,7 @@
 #pragma once
 
-#include "table/message_table.h"
 #include "preview/preview_frame.h"
+#include "table/message_table.h"
 
 namespace rotalux {
 

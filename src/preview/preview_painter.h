@@ -2,8 +2,8 @@
 
 #include <QImage>
 
-#include "table/table_types.h"
 #include "preview/preview_frame.h"
+#include "table/table_types.h"
 
 namespace rotalux {
 

@@ -51,9 +51,9 @@ GlyphKind EnglishGlyphKind(char16_t unit);
 
 // Each lookup copies one glyph into the cell from data byte 0 and reports
 // success; the callers pass only codes of the matching class.
-bool ReadEnglishGlyph(int entry, GlyphCell& cell);                    // entry 32..136
-bool ReadAsciiGlyph(int code, GlyphCell& cell);                       // code 32..126
-bool ReadSymbolGlyph(int index, GlyphCell& cell);                     // index 0..13
+bool ReadEnglishGlyph(int entry, GlyphCell& cell);  // entry 32..136
+bool ReadAsciiGlyph(int code, GlyphCell& cell);     // code 32..126
+bool ReadSymbolGlyph(int index, GlyphCell& cell);   // index 0..13
 bool ReadHanziGlyph(std::uint8_t lead, std::uint8_t trail, GlyphCell& cell);
 
 }  // namespace rotalux

@@ -3,8 +3,8 @@
 #include <cstdint>
 #include <string>
 
-#include "table/table_types.h"
 #include "render/glyph_tables.h"
+#include "table/table_types.h"
 
 namespace rotalux {
 

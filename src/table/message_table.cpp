@@ -40,7 +40,9 @@ void MessageTable::SetupLanguage(LanguageMode mode) {
   if (onLanguageSetup) onLanguageSetup(mode);
 }
 
-void MessageTable::EnableRow(int line) { Row(line).SetEnabled(true); }
+void MessageTable::EnableRow(int line) {
+  Row(line).SetEnabled(true);
+}
 
 void MessageTable::Clear() {
   SetupLanguage(Mode);

@@ -3,12 +3,12 @@
 #include <QFileSystemModel>
 #include <QTemporaryDir>
 
-#include "support/table_snapshot.h"
-#include "files/file_commands.h"
 #include "app/qt_prompts.h"
-#include "support/folder_state.h"
+#include "files/file_commands.h"
 #include "main_window_fixture.h"
 #include "support/file_system.h"
+#include "support/folder_state.h"
+#include "support/table_snapshot.h"
 
 namespace rotalux {
 namespace {

@@ -10,9 +10,9 @@
 #include <QTimer>
 
 #include "app/main_form.h"
-#include "support/scripted_prompts.h"
 #include "device/simulated_hid.h"
 #include "render/line_renderer.h"
+#include "support/scripted_prompts.h"
 
 namespace rotalux {
 

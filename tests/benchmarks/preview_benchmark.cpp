@@ -2,10 +2,10 @@
 
 #include <QImage>
 
-#include "table/message_table.h"
 #include "preview/preview_effects.h"
 #include "preview/preview_engine.h"
 #include "preview/preview_painter.h"
+#include "table/message_table.h"
 
 namespace rotalux {
 namespace {

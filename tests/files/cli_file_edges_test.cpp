@@ -114,5 +114,14 @@ TEST_F(CliFileEdges, NamesInAnyBytesAreOpenedWrittenAndShownOnOneLine) {
   EXPECT_EQ(extra.err, "rotalux-cli: image: unexpected argument 'x\\ny'\n");
 }
 
+TEST_F(CliFileEdges, UnknownModesAreQuotedOnOneLineByEveryCommand) {
+  for (const std::string command : {"new", "render"}) {
+    SCOPED_TRACE(command);
+    const CliRun run = RunCliBytes({command, "--mode", "e\n\xE9", "-o", Path("m.led"), "A"});
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "rotalux-cli: " + command + ": unknown mode 'e\\n\\xe9' (en or cn)\n");
+  }
+}
+
 }  // namespace
 }  // namespace rotalux

@@ -6,11 +6,11 @@
 #include <QDir>
 #include <QTemporaryDir>
 
-#include "support/table_snapshot.h"
-#include "support/scripted_prompts.h"
 #include "files/message_file_writer.h"
-#include "support/folder_state.h"
 #include "support/file_system.h"
+#include "support/folder_state.h"
+#include "support/scripted_prompts.h"
+#include "support/table_snapshot.h"
 
 namespace rotalux {
 namespace {

@@ -8,13 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "table/message_table.h"
 #include "files/atomic_file.h"
 #include "files/message_file_loader.h"
 #include "files/message_file_writer.h"
 #include "files/regular_file.h"
 #include "files/shown_path.h"
 #include "support/file_system.h"
+#include "table/message_table.h"
 
 namespace rotalux {
 namespace {

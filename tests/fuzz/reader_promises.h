@@ -3,10 +3,10 @@
 #include <string>
 #include <string_view>
 
-#include "table/message_table.h"
 #include "files/message_file_loader.h"
 #include "files/message_file_parser.h"
 #include "files/message_file_writer.h"
+#include "table/message_table.h"
 
 namespace rotalux {
 

@@ -6,8 +6,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "table/table_types.h"
 #include "render/glyph_tables.h"
+#include "table/table_types.h"
 
 namespace rotalux::test {
 
