@@ -27,9 +27,4 @@ std::optional<LanguageMode> ModeNamed(std::string_view name);
 // UsageError for a --mode value that names no mode, shown on one line.
 int UnknownMode(const std::string& command, const std::string& name);
 
-// Strict UTF-8 to UTF-16 code units; none for malformed input, overlong
-// forms, encoded surrogates and code points beyond U+10FFFF. A byte-order
-// mark is kept as U+FEFF, like any other character.
-std::optional<std::u16string> Utf8ToUtf16(std::string_view bytes);
-
 }  // namespace rotalux::cli

@@ -11,6 +11,7 @@
 #include "arguments.h"
 #include "commands.h"
 #include "files/message_file_writer.h"
+#include "files/utf8.h"
 #include "render/row_edit.h"
 #include "table/message_table.h"
 

@@ -9,6 +9,7 @@
 
 #include "arguments.h"
 #include "commands.h"
+#include "files/utf8.h"
 #include "render/entry_rules.h"
 #include "render/line_renderer.h"
 
