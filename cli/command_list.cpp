@@ -11,6 +11,7 @@ int RunSaveRoundtrip(const Arguments& args);
 int RunNew(const Arguments& args);
 int RunSend(const Arguments& args);
 int RunList(const Arguments& args);
+int RunHit(const Arguments& args);
 
 const std::vector<Command>& Commands() {
   static const std::vector<Command> commands = {
@@ -49,6 +50,10 @@ const std::vector<Command>& Commands() {
        "0 when the fan took the whole table, 1 when FILE cannot be read, no fan can be opened "
        "or the download fails, 2 on bad arguments",
        RunSend},
+      {"hit", "--mode en|cn X Y",
+       "prints the cell that a press at point (X, Y) of the picture editor's 500 x 500 grid "
+       "toggles, as POSITION BIT, or none",
+       "0 when the cell or none is printed, 2 on bad arguments", RunHit},
       {"list", "", "prints the paths of the fans connected now",
        "0 also when no fan is connected, 2 on bad arguments", RunList},
   };

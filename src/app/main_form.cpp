@@ -14,6 +14,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 
+#include "app/edit_form.h"
 #include "app/form_fonts.h"
 #include "app/language_texts.h"
 #include "app/status_bar.h"
@@ -85,6 +86,8 @@ TMainForm::TMainForm(Prompts& prompts, HidBackend& hid, DeviceNotifications& not
   SetupEnglish();
   ConnectHandlers();
   FormCreate();
+  // The editor lives as long as the window and is only shown and hidden.
+  EditForm = new TEditForm(*table_, prompts_, this);
 }
 
 TMainForm::~TMainForm() {
@@ -188,7 +191,11 @@ void TMainForm::BtnStopClick() {
   fanPreview_->Stop();
 }
 
-void TMainForm::BtnEditorClick() {}
+// The preview goes on behind the editor and shows what OK stores at its
+// next change of line.
+void TMainForm::BtnEditorClick() {
+  EditForm->Open(table_->CurrentLine);
+}
 
 void TMainForm::BtnOpenClick() {
   BtnStopClick();

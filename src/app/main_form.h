@@ -22,6 +22,7 @@ class FanPreview;
 class HidBackend;
 class Prompts;
 class QtDeviceLink;
+class TEditForm;
 class UsbStatusBar;
 class WindowDeviceUi;
 
@@ -100,6 +101,7 @@ class TMainForm : public QWidget, private EntryFeedback {
   // Declared after the table it reads, so it goes first.
   std::unique_ptr<FanPreview> fanPreview_;
   UsbStatusBar* USBStatusBar;
+  TEditForm* EditForm;
   std::unique_ptr<WindowDeviceUi> deviceUi_;
   // Declared last: its reader thread goes before everything it uses.
   std::unique_ptr<QtDeviceLink> device_;

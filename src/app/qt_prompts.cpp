@@ -39,6 +39,12 @@ bool QtPrompts::AskYesNo(const std::string& text, const std::string& caption) {
                                QMessageBox::Yes) == QMessageBox::Yes;
 }
 
+bool QtPrompts::AskOkCancel(const std::string& text, const std::string& caption) {
+  return QMessageBox::question(parent_, QString::fromStdString(caption),
+                               QString::fromStdString(text), QMessageBox::Ok | QMessageBox::Cancel,
+                               QMessageBox::Ok) == QMessageBox::Ok;
+}
+
 void QtPrompts::ShowError(const std::string& text) {
   QMessageBox::critical(parent_, QGuiApplication::applicationDisplayName(),
                         QString::fromStdString(text));

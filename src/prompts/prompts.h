@@ -29,6 +29,9 @@ class Prompts {
   // A message box with Yes and No; true for Yes.
   virtual bool AskYesNo(const std::string& text, const std::string& caption) = 0;
 
+  // A message box with OK and Cancel; true for OK.
+  virtual bool AskOkCancel(const std::string& text, const std::string& caption) = 0;
+
   // A box that reports a failure, with an OK button.
   virtual void ShowError(const std::string& text) = 0;
 

@@ -21,8 +21,9 @@ int MessageTable::CountUsedLines() const {
 
 bool MessageTable::ShouldAskToSave() const {
   if (!Modified) return false;
+  // A drawn picture has no text, and is lost as surely as a typed one.
   for (int line = 0; line < kUsableLines; ++line) {
-    if (!Row(line).Text().empty()) return true;
+    if (!Row(line).Text().empty() || !IsBlank(ColumnImages[line])) return true;
   }
   return false;
 }

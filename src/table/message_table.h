@@ -23,7 +23,8 @@ class MessageTable {
   // Lines 0..7 with at least one lit column, wherever they stand.
   int CountUsedLines() const;
 
-  // Whether closing or a language switch has to ask "You want to save the data?".
+  // Whether closing or a language switch has to ask "You want to save the data?":
+  // the table is modified and some line has a text or a picture.
   bool ShouldAskToSave() const;
 
   // The table side of a language setup: every text emptied without a change
@@ -47,6 +48,8 @@ class MessageTable {
 
   std::array<ColumnImage, kRowControls> ColumnImages{};
   int CurrentLine = 0;
+  // The line whose image the picture editor works on.
+  int EditedLine = 0;
   LanguageMode Mode = LanguageMode::English;
   std::uint8_t RowsInUse = 0;
   bool Modified = false;

@@ -232,21 +232,24 @@ TEST_F(FileCommandsTest, TheTableMayBeGivenUpOnlyWhenNothingIsLeftUnsaved) {
     const char* what;
     bool modified;
     bool hasText;
+    bool hasPicture;
     std::optional<bool> answer;  // none: no question expected
     bool written;
     bool mayGiveUp;
   };
   const Case cases[] = {
-      {"not modified", false, true, std::nullopt, false, true},
-      {"modified without text", true, false, std::nullopt, false, true},
-      {"user answers No", true, true, false, false, true},
-      {"saved", true, true, true, true, true},
-      {"save wrote nothing", true, true, true, false, false},
+      {"not modified", false, true, true, std::nullopt, false, true},
+      {"modified without text or picture", true, false, false, std::nullopt, false, true},
+      {"modified, a picture without text", true, false, true, false, false, true},
+      {"user answers No", true, true, true, false, false, true},
+      {"saved", true, true, true, true, true, true},
+      {"save wrote nothing", true, true, true, true, false, false},
   };
   for (const Case& c : cases) {
     ScriptedPrompts script;
     table.Modified = c.modified;
     table.Row(0).SetText(c.hasText ? u"HI" : u"");
+    table.ColumnImages[0][10] = c.hasPicture ? 0x7F : 0;
     if (c.answer) script.QueueAnswer(*c.answer);
     int saves = 0;
     const bool mayGiveUp = AskToSaveTable(table, script, [&] {

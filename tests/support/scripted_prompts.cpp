@@ -20,6 +20,10 @@ bool ScriptedPrompts::AskYesNo(const std::string& text, const std::string& capti
   return yes;
 }
 
+bool ScriptedPrompts::AskOkCancel(const std::string& text, const std::string& caption) {
+  return AskYesNo(text, caption);
+}
+
 void ScriptedPrompts::ShowError(const std::string& text) {
   history_.push_back({text, "", false, true});
 }

@@ -28,10 +28,12 @@ class ScriptedPrompts : public Prompts {
   void ShowMessage(const std::string& text) override;
   void ShowBox(const std::string& text, const std::string& caption) override;
   bool AskYesNo(const std::string& text, const std::string& caption) override;
+  bool AskOkCancel(const std::string& text, const std::string& caption) override;
   void ShowError(const std::string& text) override;
   std::optional<std::string> AskOpenFileName(const FileFilter& filter) override;
   std::optional<std::string> AskSaveFileName(const FileFilter& filter) override;
 
+  // Yes or OK for true, No or Cancel for false.
   void QueueAnswer(bool yes) { answers_.push_back(yes); }
   // The path the next file dialog returns; none cancels it.
   void QueueFileName(std::optional<std::string> path) { fileNames_.push_back(std::move(path)); }

@@ -29,18 +29,29 @@ TEST(MessageTable, CountUsedLinesCountsLitLinesWhereverTheyStandAndIgnoresRows9T
   EXPECT_EQ(table.CountUsedLines(), 2);
 }
 
-TEST(MessageTable, AsksToSaveOnlyWhenModifiedAndSomeTextIsNotEmpty) {
-  PlainMessageTable table;
-  table.Modified = true;
-  EXPECT_FALSE(table.ShouldAskToSave());
-  table.Row(7).SetText(u"x");
-  EXPECT_TRUE(table.ShouldAskToSave());
-  table.Modified = false;
-  EXPECT_FALSE(table.ShouldAskToSave());
-  table.Modified = true;
-  table.Row(7).SetText(u"");
-  table.Row(8).SetText(u"hidden rows do not count");
-  EXPECT_FALSE(table.ShouldAskToSave());
+TEST(MessageTable, AsksToSaveOnlyWhenModifiedAndSomeLineHasATextOrAPicture) {
+  struct Case {
+    const char* what;
+    bool modified;
+    int textLine;   // -1: no text
+    int imageLine;  // -1: every image blank
+    bool asks;
+  };
+  const Case cases[] = {
+      {"modified, nothing in the table", true, -1, -1, false},
+      {"modified, a text in row 8", true, 7, -1, true},
+      {"not modified, a text", false, 7, -1, false},
+      {"modified, a drawn picture without text", true, -1, 3, true},
+      {"not modified, a drawn picture", false, -1, 3, false},
+      {"modified, text and picture only in hidden rows", true, 8, 11, false},
+  };
+  for (const Case& c : cases) {
+    PlainMessageTable table;
+    table.Modified = c.modified;
+    if (c.textLine >= 0) table.Row(c.textLine).SetText(u"x");
+    if (c.imageLine >= 0) table.ColumnImages[c.imageLine][155] = 0x8000;
+    EXPECT_EQ(table.ShouldAskToSave(), c.asks) << c.what;
+  }
 }
 
 TEST(MessageTable, ClickIntoRowSetsCurrentLineAndRaisesRowsInUseUpTo8) {

@@ -1,0 +1,188 @@
+#include "app/edit_form.h"
+
+#include <QFrame>
+#include <QGroupBox>
+#include <QGuiApplication>
+#include <QKeySequence>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScreen>
+#include <QShortcut>
+
+#include "app/form_fonts.h"
+#include "app/grid_view.h"
+#include "editor/editor_texts.h"
+#include "prompts/prompts.h"
+
+namespace rotalux {
+
+namespace {
+
+constexpr int kClientWidth = 622;
+constexpr int kClientHeight = 526;
+constexpr QRect kMainPanel(8, 8, 508, 508);
+constexpr QPoint kMainImage(5, 5);
+constexpr QRect kAngleGroupBox(535, 8, 79, 169);
+constexpr int kAngleButtonX = 23;
+constexpr std::array<int, GridEditor::kAngleSteps> kAngleButtonY = {33, 65, 96, 128};
+constexpr std::array<const char*, GridEditor::kAngleSteps> kAngleCaptions = {"0", "90", "180",
+                                                                             "270"};
+constexpr int kButtonX = 539;
+constexpr QSize kButtonSize(75, 25);
+constexpr int kOkBtnY = 272;
+constexpr int kCancelBtnY = 320;
+// Undo and Redo sit below Cancel, closer together than OK and Cancel so
+// that more buttons fit beneath them.
+constexpr int kUndoBtnY = 368;
+constexpr int kRedoBtnY = 400;
+
+QPushButton* CommandButton(QWidget* parent, const char* name, int y) {
+  auto* button = new QPushButton(parent);
+  button->setObjectName(name);
+  button->setGeometry(QRect(QPoint(kButtonX, y), kButtonSize));
+  return button;
+}
+
+}  // namespace
+
+TEditForm::TEditForm(MessageTable& table, Prompts& prompts, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                          Qt::WindowCloseButtonHint),
+      editor_(table),
+      prompts_(prompts) {
+  setObjectName("EditForm");
+  setWindowTitle(kEditorCaption);
+  setFixedSize(kClientWidth, kClientHeight);
+  setFont(WindowFont());
+  setModal(true);
+  BuildControls();
+  ConnectHandlers();
+}
+
+void TEditForm::BuildControls() {
+  auto* mainPanel = new QFrame(this);
+  mainPanel->setObjectName("MainPanel");
+  mainPanel->setGeometry(kMainPanel);
+  mainPanel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  mainPanel->setLineWidth(2);
+  MainImage = new GridView(editor_, mainPanel);
+  MainImage->setObjectName("MainImage");
+  MainImage->move(kMainImage);
+
+  AngleGroupBox = new QGroupBox(this);
+  AngleGroupBox->setObjectName("AngleGroupBox");
+  AngleGroupBox->setGeometry(kAngleGroupBox);
+  for (int step = 0; step < GridEditor::kAngleSteps; ++step) {
+    auto* button = new QRadioButton(kAngleCaptions[step], AngleGroupBox);
+    button->setObjectName(QStringLiteral("AngleRB%1").arg(step + 1));
+    button->setProperty("Tag", step);
+    button->move(kAngleButtonX, kAngleButtonY[step]);
+    angleButtons_[step] = button;
+  }
+  angleButtons_[0]->setChecked(true);
+
+  OkBtn = CommandButton(this, "OkBtn", kOkBtnY);
+  CancelBtn = CommandButton(this, "CancelBtn", kCancelBtnY);
+  UndoBtn = CommandButton(this, "UndoBtn", kUndoBtnY);
+  UndoBtn->setText(kUndoCaption);
+  RedoBtn = CommandButton(this, "RedoBtn", kRedoBtnY);
+  RedoBtn->setText(kRedoCaption);
+}
+
+void TEditForm::ConnectHandlers() {
+  MainImage->onMouseDown = [this](int x, int y) { MainImageMouseDown(x, y); };
+  MainImage->onMouseMove = [this](int x, int y) { MainImageMouseMove(x, y); };
+  MainImage->onMouseUp = [this](int, int) { MainImageMouseUp(); };
+  for (QRadioButton* button : angleButtons_) {
+    connect(button, &QRadioButton::clicked, this, &TEditForm::AngleRB1Click);
+  }
+  connect(OkBtn, &QPushButton::clicked, this, &TEditForm::OkBtnClick);
+  connect(CancelBtn, &QPushButton::clicked, this, &TEditForm::CancelBtnClick);
+  connect(UndoBtn, &QPushButton::clicked, this, &TEditForm::UndoBtnClick);
+  connect(RedoBtn, &QPushButton::clicked, this, &TEditForm::RedoBtnClick);
+  connect(new QShortcut(QKeySequence::Undo, this), &QShortcut::activated, this,
+          &TEditForm::UndoBtnClick);
+  for (const QKeySequence& redo :
+       {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z), QKeySequence(Qt::CTRL | Qt::Key_Y)}) {
+    connect(new QShortcut(redo, this), &QShortcut::activated, this, &TEditForm::RedoBtnClick);
+  }
+}
+
+void TEditForm::Open(int line) {
+  editor_.Open(line);
+  DrawGrid();
+  CentreOnScreen();
+  show();
+}
+
+void TEditForm::CentreOnScreen() {
+  const QScreen* screen = parentWidget() ? parentWidget()->screen() : nullptr;
+  const QRect area = (screen ? screen : QGuiApplication::primaryScreen())->geometry();
+  const QSize outer = frameGeometry().size();
+  move(area.x() + (area.width() - outer.width()) / 2,
+       area.y() + (area.height() - outer.height()) / 2);
+}
+
+void TEditForm::OkBtnClick() {
+  editor_.Accept();
+  hide();
+}
+
+void TEditForm::CancelBtnClick() {
+  editor_.Cancel(prompts_);
+  hide();
+}
+
+void TEditForm::reject() {
+  CancelBtnClick();
+}
+
+void TEditForm::AngleRB1Click() {
+  editor_.Rotate(sender()->property("Tag").toInt());
+  DrawGrid();
+}
+
+void TEditForm::UndoBtnClick() {
+  editor_.Undo();
+  DrawGrid();
+}
+
+void TEditForm::RedoBtnClick() {
+  editor_.Redo();
+  DrawGrid();
+}
+
+void TEditForm::MainImageMouseDown(int x, int y) {
+  editor_.Press(x, y);
+  DrawGrid();
+}
+
+void TEditForm::MainImageMouseMove(int x, int y) {
+  if (!editor_.Drawing()) return;
+  editor_.Drag(x, y);
+  DrawGrid();
+}
+
+void TEditForm::MainImageMouseUp() {
+  editor_.Release();
+  ShowState();
+}
+
+void TEditForm::DrawGrid() {
+  const EditorCaptions captions = EditorCaptionsIn(editor_.Mode());
+  AngleGroupBox->setTitle(QString::fromUtf8(captions.angleGroup));
+  OkBtn->setText(QString::fromUtf8(captions.ok));
+  CancelBtn->setText(QString::fromUtf8(captions.cancel));
+  MainImage->Redraw();
+  ShowState();
+}
+
+// The angle button and the history buttons follow the editor, also after an
+// undo brings back an earlier angle.
+void TEditForm::ShowState() {
+  angleButtons_[editor_.AngleStep()]->setChecked(true);
+  UndoBtn->setEnabled(editor_.CanUndo());
+  RedoBtn->setEnabled(editor_.CanRedo());
+}
+
+}  // namespace rotalux

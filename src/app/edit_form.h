@@ -1,0 +1,65 @@
+#pragma once
+
+#include <QDialog>
+#include <array>
+
+#include "editor/grid_editor.h"
+
+class QGroupBox;
+class QPushButton;
+class QRadioButton;
+
+namespace rotalux {
+
+class GridView;
+class Prompts;
+
+// The picture editor dialog: the polar grid of one line, the four angle
+// buttons, OK, Cancel, Undo and Redo. Created once with the main window and
+// only shown and hidden; the editing itself is GridEditor's.
+class TEditForm : public QDialog {
+  Q_OBJECT
+
+ public:
+  TEditForm(MessageTable& table, Prompts& prompts, QWidget* parent);
+
+  // The dialog's part of BtnEditorClick: loads line `line`, draws the grid
+  // and shows the dialog, modal, centred on the screen. Returns at once;
+  // OK and Cancel do their work when pressed.
+  void Open(int line);
+
+  const GridEditor& Editor() const { return editor_; }
+
+ public slots:
+  void OkBtnClick();
+  void CancelBtnClick();
+  void AngleRB1Click();
+  void UndoBtnClick();
+  void RedoBtnClick();
+
+ protected:
+  // Esc and the close box leave as Cancel does.
+  void reject() override;
+
+ private:
+  void BuildControls();
+  void ConnectHandlers();
+  void MainImageMouseDown(int x, int y);
+  void MainImageMouseMove(int x, int y);
+  void MainImageMouseUp();
+  void DrawGrid();
+  void ShowState();
+  void CentreOnScreen();
+
+  GridEditor editor_;
+  Prompts& prompts_;
+  GridView* MainImage;
+  QGroupBox* AngleGroupBox;
+  std::array<QRadioButton*, GridEditor::kAngleSteps> angleButtons_;
+  QPushButton* OkBtn;
+  QPushButton* CancelBtn;
+  QPushButton* UndoBtn;
+  QPushButton* RedoBtn;
+};
+
+}  // namespace rotalux

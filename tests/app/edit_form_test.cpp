@@ -1,0 +1,209 @@
+#include "app/edit_form.h"
+
+#include <QDir>
+#include <QGroupBox>
+#include <QRadioButton>
+
+#include "editor/editor_texts.h"
+#include "main_window_fixture.h"
+#include "preview/fan_preview.h"
+#include "support/cell_points.h"
+
+namespace rotalux {
+namespace {
+
+// The picture editor driven through the main window with real mouse and
+// key events on the dialog.
+class EditFormTest : public MainWindowTest {
+ protected:
+  TEditForm* Dialog() { return Find<TEditForm>("EditForm"); }
+  QWidget* Image() { return Dialog()->findChild<QWidget*>("MainImage"); }
+  const PolarGrid& Grid() { return Dialog()->Editor().Grid(); }
+
+  void OpenEditor() {
+    Click("BtnEditor");
+    ASSERT_TRUE(Dialog()->isVisible());
+    // A window manager activates the dialog it shows; the offscreen platform does not.
+    QApplication::setActiveWindow(Dialog());
+  }
+
+  QPoint PointOf(GridCell cell) {
+    const GridPoint point = testing::InsideCell(form.Table().Mode, cell);
+    return {point.x, point.y};
+  }
+  void PressCell(GridCell cell) { QTest::mousePress(Image(), Qt::LeftButton, {}, PointOf(cell)); }
+  void DragTo(GridCell cell) { QTest::mouseMove(Image(), PointOf(cell)); }
+  void ReleaseAt(GridCell cell) { QTest::mouseRelease(Image(), Qt::LeftButton, {}, PointOf(cell)); }
+  void ClickCell(GridCell cell) {
+    PressCell(cell);
+    ReleaseAt(cell);
+  }
+  void ClickIn(const char* name) {
+    QTest::mouseClick(Dialog()->findChild<QAbstractButton*>(name), Qt::LeftButton);
+  }
+  bool EnabledIn(const char* name) { return Dialog()->findChild<QWidget*>(name)->isEnabled(); }
+  QColor ShownAt(GridCell cell) { return Image()->grab().toImage().pixelColor(PointOf(cell)); }
+
+  // The line's image as the grid holds it: position x is column 155 - x.
+  static PolarGrid AsGrid(const ColumnImage& image) {
+    PolarGrid grid{};
+    for (int x = 0; x < kColumns; ++x) grid[x] = image[kColumns - 1 - x];
+    return grid;
+  }
+};
+
+TEST_F(EditFormTest, DialogHasTheDesignedSizeControlsAndEnglishCaptions) {
+  OpenEditor();
+  TEditForm* dialog = Dialog();
+  EXPECT_EQ(dialog->size(), QSize(622, 526));
+  EXPECT_EQ(dialog->windowTitle(), "Editor");
+  EXPECT_TRUE(dialog->isModal());
+  EXPECT_EQ(dialog->parentWidget(), &form);
+  const std::pair<const char*, QRect> places[] = {
+      {"MainPanel", QRect(8, 8, 508, 508)}, {"AngleGroupBox", QRect(535, 8, 79, 169)},
+      {"OkBtn", QRect(539, 272, 75, 25)},   {"CancelBtn", QRect(539, 320, 75, 25)},
+      {"UndoBtn", QRect(539, 368, 75, 25)}, {"RedoBtn", QRect(539, 400, 75, 25)},
+  };
+  for (const auto& [name, place] : places) {
+    EXPECT_EQ(dialog->findChild<QWidget*>(name)->geometry(), place) << name;
+  }
+  EXPECT_EQ(Image()->geometry(), QRect(5, 5, 500, 500));
+  const std::pair<const char*, QPoint> angles[] = {{"AngleRB1", {23, 33}},
+                                                   {"AngleRB2", {23, 65}},
+                                                   {"AngleRB3", {23, 96}},
+                                                   {"AngleRB4", {23, 128}}};
+  for (const auto& [name, place] : angles) {
+    EXPECT_EQ(dialog->findChild<QWidget*>(name)->pos(), place) << name;
+  }
+  EXPECT_TRUE(dialog->findChild<QRadioButton*>("AngleRB1")->isChecked());
+  EXPECT_EQ(dialog->findChild<QGroupBox*>("AngleGroupBox")->title(), "Angle:");
+  EXPECT_EQ(dialog->findChild<QPushButton*>("OkBtn")->text(), "Ok");
+  EXPECT_EQ(dialog->findChild<QPushButton*>("CancelBtn")->text(), "Cancel");
+  EXPECT_FALSE(EnabledIn("UndoBtn"));
+  EXPECT_FALSE(EnabledIn("RedoBtn"));
+}
+
+TEST_F(EditFormTest, OpensOnTheTypedLineWithItsRendering) {
+  Click("BtnStart");
+  QTest::keyClicks(Edit(1), "Hi");
+  form.Table().ColumnImages[0].fill(0);
+  OpenEditor();
+  EXPECT_EQ(form.Table().ColumnImages[0], Rendered("Hi"));
+  EXPECT_EQ(Grid(), AsGrid(Rendered("Hi")));
+  // The preview runs on behind the dialog.
+  EXPECT_TRUE(form.Preview().IsRunning());
+}
+
+TEST_F(EditFormTest, DrawUndoRedoRotateAndOkReachTheTableAndThePreview) {
+  QTest::keyClicks(Edit(1), "A");
+  form.Table().Modified = false;
+  OpenEditor();
+  const PolarGrid typed = Grid();
+
+  PressCell({10, 2});
+  DragTo({11, 2});
+  DragTo({12, 3});
+  ReleaseAt({12, 3});
+  EXPECT_EQ(ShownAt({11, 2}), QColor(Qt::red));
+  const PolarGrid drawn = Grid();
+  EXPECT_EQ(drawn[10] & drawn[11] & 0x04, 0x04);
+  EXPECT_EQ(drawn[12] & 0x08, 0x08);
+  EXPECT_TRUE(EnabledIn("UndoBtn"));
+
+  ClickIn("UndoBtn");
+  EXPECT_EQ(Grid(), typed);
+  EXPECT_EQ(ShownAt({11, 2}), QColor(Qt::white));
+  EXPECT_FALSE(EnabledIn("UndoBtn"));
+  EXPECT_TRUE(EnabledIn("RedoBtn"));
+  QTest::keyClick(Dialog(), Qt::Key_Y, Qt::ControlModifier);
+  EXPECT_EQ(Grid(), drawn);
+  QTest::keyClick(Dialog(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Grid(), typed);
+  QTest::keyClick(Dialog(), Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+  EXPECT_EQ(Grid(), drawn);
+
+  // A rotation replaces the drawing by the stored picture turned; Ctrl+Z brings the drawing back.
+  ClickIn("AngleRB2");
+  PolarGrid turned{};
+  for (int x = 0; x < kColumns; ++x) turned[(x + 30) % kColumns] = typed[x];
+  EXPECT_EQ(Grid(), turned);
+  QTest::keyClick(Dialog(), Qt::Key_Z, Qt::ControlModifier);
+  EXPECT_EQ(Grid(), drawn);
+  EXPECT_TRUE(Dialog()->findChild<QRadioButton*>("AngleRB1")->isChecked());
+
+  ClickIn("OkBtn");
+  EXPECT_FALSE(Dialog()->isVisible());
+  EXPECT_EQ(AsGrid(form.Table().ColumnImages[0]), drawn);
+  EXPECT_TRUE(form.Table().Modified);
+  EXPECT_TRUE(form.Row(1).Edit()->isEnabled());
+  EXPECT_EQ(Edit(1)->text(), "A") << "the editor never touches the text";
+
+  Click("BtnStart");
+  EXPECT_EQ(form.Preview().Engine().SourceFrame, drawn);
+}
+
+TEST_F(EditFormTest, EscAndTheCloseBoxAskAsCancelDoes) {
+  OpenEditor();
+  ClickCell({40, 1});
+  prompts.QueueAnswer(false);
+  QTest::keyClick(Dialog(), Qt::Key_Escape);
+  EXPECT_FALSE(Dialog()->isVisible());
+  ASSERT_EQ(prompts.QuestionCount(), 1);
+  EXPECT_EQ(prompts.History().back().text, kDataChangedQuestion);
+  EXPECT_EQ(prompts.History().back().caption, kDataChangedCaption);
+  EXPECT_EQ(form.Table().CountUsedLines(), 0);
+
+  OpenEditor();
+  ClickCell({40, 1});
+  prompts.QueueAnswer(true);
+  EXPECT_TRUE(Dialog()->close());
+  EXPECT_EQ(prompts.QuestionCount(), 2);
+  EXPECT_EQ(form.Table().ColumnImages[0][kColumns - 1 - 40], 0x0002);
+  EXPECT_TRUE(form.Table().Modified);
+  EXPECT_FALSE(form.Row(1).Edit()->isEnabled()) << "only OK enables the next row";
+
+  // Unchanged, Cancel asks nothing.
+  OpenEditor();
+  ClickIn("CancelBtn");
+  EXPECT_EQ(prompts.QuestionCount(), 2);
+}
+
+TEST_F(EditFormTest, ExitAfterDrawingOnAnEmptyTableAsksToSave) {
+  OpenEditor();
+  ClickCell({78, 6});
+  ClickIn("OkBtn");
+  prompts.QueueAnswer(false);
+  Click("BtnExit");
+  ASSERT_EQ(prompts.QuestionCount(), 1);
+  EXPECT_EQ(prompts.History().back().text, "You want to save the data?");
+  EXPECT_FALSE(form.isVisible());
+}
+
+// Grabs the dialog in both languages for people to compare with the layout;
+// the Chinese captions keep their four trailing blanks.
+TEST_F(EditFormTest, ChineseCaptionsAndScreenshotsOfBothLanguages) {
+  const QString folder = ROTALUX_BINARY_DIR "/screenshots";
+  ASSERT_TRUE(QDir().mkpath(folder));
+  QTest::keyClicks(Edit(1), "Rotalux");
+  OpenEditor();
+  ClickCell({100, 4});
+  EXPECT_TRUE(Dialog()->grab().save(folder + "/editor-en.png"));
+  prompts.QueueAnswer(false);
+  ClickIn("CancelBtn");
+
+  prompts.QueueAnswer(false);
+  Click("BtnCn");
+  Commit(Edit(1), QStringLiteral("旋转风扇"));
+  OpenEditor();
+  EXPECT_EQ(Dialog()->findChild<QGroupBox*>("AngleGroupBox")->title(),
+            QStringLiteral("旋转角度:    "));
+  EXPECT_EQ(Dialog()->findChild<QPushButton*>("OkBtn")->text(), QStringLiteral("确定    "));
+  EXPECT_EQ(Dialog()->findChild<QPushButton*>("CancelBtn")->text(), QStringLiteral("放弃    "));
+  EXPECT_EQ(Dialog()->findChild<QPushButton*>("UndoBtn")->text(), "Undo");
+  EXPECT_EQ(Dialog()->windowTitle(), "Editor");
+  EXPECT_EQ(Grid(), AsGrid(Rendered(QStringLiteral("旋转风扇"))));
+  EXPECT_TRUE(Dialog()->grab().save(folder + "/editor-cn.png"));
+}
+
+}  // namespace
+}  // namespace rotalux

@@ -1,0 +1,24 @@
+#include <benchmark/benchmark.h>
+
+#include <QImage>
+
+#include "editor/grid_painter.h"
+
+namespace rotalux {
+namespace {
+
+// The heaviest DrawGrid: the Chinese grid with every drawn cell lit, the
+// picture repainted on every mouse move of a stroke.
+void BM_DrawFullChineseGrid(benchmark::State& state) {
+  PolarGrid grid;
+  grid.fill(0xFFFF);
+  QImage image(kGridImageSize, kGridImageSize, QImage::Format_RGB32);
+  for (auto _ : state) {
+    PaintGrid(image, grid, LanguageMode::Chinese);
+    benchmark::DoNotOptimize(image.constBits());
+  }
+}
+BENCHMARK(BM_DrawFullChineseGrid)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace rotalux
