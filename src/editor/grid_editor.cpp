@@ -9,10 +9,6 @@ namespace rotalux {
 
 namespace {
 
-bool IsBlank(const PolarGrid& grid) {
-  return std::all_of(grid.begin(), grid.end(), [](std::uint16_t w) { return w == 0; });
-}
-
 // Position x of the grid shows column 155 - x of the line.
 int ColumnOf(int position) {
   return kColumns - 1 - position;

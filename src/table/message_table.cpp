@@ -4,13 +4,9 @@
 
 namespace rotalux {
 
-namespace {
-
 bool IsBlank(const ColumnImage& image) {
   return std::all_of(image.begin(), image.end(), [](std::uint16_t w) { return w == 0; });
 }
-
-}  // namespace
 
 MessageTable::MessageTable(std::array<TableRow*, kRowControls> rows) : rows_(rows) {}
 

@@ -9,6 +9,9 @@
 
 namespace rotalux {
 
+// A line whose 156 words are all zero is blank.
+bool IsBlank(const ColumnImage& image);
+
 // The one document of the program: eight display lines (rows 1..8 on screen)
 // with their texts and effect choices held by the rows, their images, and
 // the bookkeeping of the current line, the rows in use and the modified state.
