@@ -1,8 +1,9 @@
 """rotalux-cli hit against a model of the editor's hit test written here.
 
-The points are every ring boundary of both modes (and a pixel either side),
-straight along the four axes and along a few slanted directions, plus
-random points over and around the 500 x 500 grid; then the exit statuses.
+The points are every ring boundary of both modes, along each axis in turn
+and in a random direction, and random points over and around the 500 x 500
+grid; then the exit statuses. Each point is one run of the program, so the
+list stays short; the unit tests of the hit test go through every boundary.
 """
 import math
 import random
@@ -45,14 +46,13 @@ def points():
     rng = random.Random(13)
     for mode, (outer, width, last, nearest, farthest) in MODES.items():
         boundaries = {nearest, farthest} | {outer - width * k for k in range(last + 2)}
-        for r in sorted(boundaries):
-            for radius in (r - 1, r, r + 1):
-                for dx, dy in ((1, 0), (0, 1), (-1, 0), (0, -1)):
-                    yield mode, CENTRE + dx * radius, CENTRE + dy * radius
-                angle = rng.uniform(0, 2 * math.pi)
-                yield (mode, CENTRE + round(radius * math.cos(angle)),
-                       CENTRE + round(radius * math.sin(angle)))
-        for _ in range(60):
+        axes = ((1, 0), (0, 1), (-1, 0), (0, -1))
+        for i, r in enumerate(sorted(boundaries)):
+            dx, dy = axes[i % len(axes)]
+            yield mode, CENTRE + dx * r, CENTRE + dy * r
+            angle = rng.uniform(0, 2 * math.pi)
+            yield mode, CENTRE + round(r * math.cos(angle)), CENTRE + round(r * math.sin(angle))
+        for _ in range(20):
             yield mode, rng.randint(-20, 520), rng.randint(-20, 520)
 
 
