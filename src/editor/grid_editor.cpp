@@ -101,24 +101,20 @@ void GridEditor::Cancel(Prompts& prompts) {
 }
 
 void GridEditor::Undo() {
-  Release();
-  if (undo_.empty()) return;
-  redo_.push_back(Current());
-  Restore(undo_.back());
-  undo_.pop_back();
+  StepBack(undo_, redo_);
 }
 
 void GridEditor::Redo() {
-  Release();
-  if (redo_.empty()) return;
-  undo_.push_back(Current());
-  Restore(redo_.back());
-  redo_.pop_back();
+  StepBack(redo_, undo_);
 }
 
-void GridEditor::Restore(const Snapshot& snapshot) {
-  grid_ = snapshot.grid;
-  angleStep_ = snapshot.angleStep;
+void GridEditor::StepBack(std::vector<Snapshot>& from, std::vector<Snapshot>& to) {
+  Release();
+  if (from.empty()) return;
+  to.push_back(Current());
+  grid_ = from.back().grid;
+  angleStep_ = from.back().angleStep;
+  from.pop_back();
 }
 
 void GridEditor::Commit(const Snapshot& before) {

@@ -75,7 +75,8 @@ class GridEditor {
   };
 
   Snapshot Current() const { return {grid_, angleStep_}; }
-  void Restore(const Snapshot& snapshot);
+  // Goes to the last snapshot of `from`, keeping the present one on `to`.
+  void StepBack(std::vector<Snapshot>& from, std::vector<Snapshot>& to);
   // Records `before` as one undo step when the editor has moved on from it.
   void Commit(const Snapshot& before);
   void Toggle(const GridCell& cell);

@@ -9,10 +9,6 @@
 namespace rotalux {
 namespace {
 
-const char* NameOf(LanguageMode mode) {
-  return mode == LanguageMode::English ? "English" : "Chinese";
-}
-
 QImage Painted(const PolarGrid& grid, LanguageMode mode) {
   QImage image(kGridImageSize, kGridImageSize, QImage::Format_RGB32);
   image.fill(Qt::green);
@@ -36,7 +32,7 @@ TEST(PaintGrid, EveryDrawnCellIsRedWhenLitAndWhiteWhenDark) {
         const bool lit = grid[x] & (1u << bit);
         EXPECT_EQ(ColourAt(image, testing::InsideCell(mode, {x, bit})),
                   lit ? QColor(Qt::red) : QColor(Qt::white))
-            << NameOf(mode) << " position " << x << " bit " << bit;
+            << testing::NameOf(mode) << " position " << x << " bit " << bit;
       }
     }
   }
@@ -62,15 +58,15 @@ TEST(PaintGrid, CirclesAndSpokesOfEachModeAreBlackOnWhite) {
     // Each circle's leftmost pixel lies on the middle row, one ring width in per circle.
     for (int i = 1; i <= geometry.circleCount; ++i) {
       EXPECT_EQ(image.pixelColor(geometry.ringWidth * i, kGridCentre), QColor(Qt::black))
-          << NameOf(mode) << " circle " << i;
+          << testing::NameOf(mode) << " circle " << i;
     }
     EXPECT_EQ(image.pixelColor(geometry.ringWidth * (geometry.circleCount + 1), kGridCentre),
               QColor(Qt::white))
-        << NameOf(mode) << ": no circle inside the innermost";
+        << testing::NameOf(mode) << ": no circle inside the innermost";
     // The spoke of position 0 runs straight down from radius 130 to the rim.
     for (int r = kSpokeInnerRadius; r < geometry.outerRadius; ++r) {
       EXPECT_EQ(image.pixelColor(kGridCentre, kGridCentre + r), QColor(Qt::black))
-          << NameOf(mode) << " r " << r;
+          << testing::NameOf(mode) << " r " << r;
     }
     EXPECT_EQ(image.pixelColor(kGridCentre, kGridCentre + kSpokeInnerRadius - 2),
               QColor(Qt::white));

@@ -9,10 +9,6 @@
 namespace rotalux {
 namespace {
 
-const char* NameOf(LanguageMode mode) {
-  return mode == LanguageMode::English ? "English" : "Chinese";
-}
-
 // Points at whole distances straight right, down, left and up from the
 // centre: every ring boundary, and the four quadrant boundaries of φ. On a
 // spoke the quadrant decides which neighbour takes the point: right and
@@ -50,7 +46,7 @@ TEST(CellAt, RingAndQuadrantBoundaries) {
           CellAt(ring.mode, kGridCentre + d.dx * ring.r, kGridCentre + d.dy * ring.r);
       const std::optional<GridCell> expected =
           ring.bit < 0 ? std::nullopt : std::optional<GridCell>({d.position, ring.bit});
-      EXPECT_EQ(cell, expected) << NameOf(ring.mode) << " r " << ring.r << " " << d.name;
+      EXPECT_EQ(cell, expected) << testing::NameOf(ring.mode) << " r " << ring.r << " " << d.name;
     }
   }
 }
@@ -81,7 +77,8 @@ TEST(CellAt, PointsOffTheAxesFallInTheSectorDrawnAroundThem) {
       {LanguageMode::English, -40, kGridCentre, std::nullopt},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(CellAt(c.mode, c.x, c.y), c.cell) << NameOf(c.mode) << " " << c.x << "," << c.y;
+    EXPECT_EQ(CellAt(c.mode, c.x, c.y), c.cell)
+        << testing::NameOf(c.mode) << " " << c.x << "," << c.y;
   }
 }
 
@@ -94,7 +91,7 @@ TEST(CellAt, MiddleOfEveryDrawnCellHitsThatCell) {
       for (int bit = geometry.firstDrawnBit; bit <= geometry.lastDrawnBit; ++bit) {
         const GridPoint point = testing::InsideCell(mode, {position, bit});
         EXPECT_EQ(CellAt(mode, point.x, point.y), (GridCell{position, bit}))
-            << NameOf(mode) << " position " << position << " bit " << bit;
+            << testing::NameOf(mode) << " position " << position << " bit " << bit;
       }
     }
   }

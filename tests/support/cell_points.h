@@ -4,6 +4,10 @@
 
 namespace rotalux::testing {
 
+inline const char* NameOf(LanguageMode mode) {
+  return mode == LanguageMode::English ? "English" : "Chinese";
+}
+
 // An image point well inside the cell, halfway across its ring and its sector.
 inline GridPoint InsideCell(LanguageMode mode, GridCell cell) {
   const GridGeometry& geometry = GeometryOf(mode);
