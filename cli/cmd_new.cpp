@@ -1,8 +1,11 @@
-// rotalux-cli new -o OUT.led [--mode en|cn] ROW...: a message file composed
-// from the shell, one ROW per display line, TEXT or TEXT@OPEN,CLOSE,TURN.
-// Each text is typed into its row: the entry rules of the mode cut it to its
-// limit and the renderer of the mode draws its image.
+// rotalux-cli new -o OUT.led [--mode en|cn] [picture options] ROW...: a
+// message file composed from the shell, one ROW per display line, TEXT or
+// TEXT@OPEN,CLOSE,TURN. Each text is typed into its row: the entry rules of
+// the mode cut it to its limit and the renderer of the mode draws its image.
+// --picture and --font-text give a row the picture the editor's Import… and
+// Text… would; such a row's text stays empty.
 
+#include <algorithm>
 #include <array>
 #include <optional>
 #include <string>
@@ -12,6 +15,7 @@
 #include "commands.h"
 #include "files/message_file_writer.h"
 #include "files/utf8.h"
+#include "picture_rows.h"
 #include "render/row_edit.h"
 #include "table/message_table.h"
 
@@ -78,8 +82,12 @@ int RunNew(const Arguments& args) {
   std::optional<std::string> output;
   std::optional<LanguageMode> mode;
   std::vector<RowArgument> rows;
+  PictureOptions pictures;
   for (std::size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "-o" && !output) {
+    std::string fault;
+    if (ReadPictureOption(args, i, pictures, fault)) {
+      if (!fault.empty()) return UsageError("new: " + fault);
+    } else if (args[i] == "-o" && !output) {
       if (i + 1 == args.size()) return UsageError("new: -o needs a file name");
       output = args[++i];
     } else if (args[i] == "--mode" && !mode) {
@@ -87,7 +95,6 @@ int RunNew(const Arguments& args) {
       mode = ModeNamed(args[++i]);
       if (!mode) return UnknownMode("new", args[i]);
     } else {
-      std::string fault;
       const std::optional<RowArgument> row = ReadRow(args[i], fault);
       if (!row) return UsageError("new: row " + std::to_string(rows.size() + 1) + ": " + fault);
       rows.push_back(*row);
@@ -97,6 +104,16 @@ int RunNew(const Arguments& args) {
   if (rows.size() > kUsableLines) {
     return UsageError("new: " + std::to_string(rows.size()) + " rows given, at most " +
                       std::to_string(kUsableLines));
+  }
+  if (const std::optional<std::string> fault = PictureOptionsFault(pictures)) {
+    return UsageError("new: " + *fault);
+  }
+  for (const PictureRow& picture : pictures.rows) {
+    const auto line = static_cast<std::size_t>(picture.row - 1);
+    if (line < rows.size() && !rows[line].text.empty()) {
+      return UsageError("new: row " + std::to_string(picture.row) +
+                        " has a text and a picture; a picture row's text is empty");
+    }
   }
 
   PlainMessageTable table(mode.value_or(LanguageMode::English));
@@ -111,7 +128,12 @@ int RunNew(const Arguments& args) {
     }
     for (int i = 0; i < 3; ++i) row.SetItemIndex(kEffectOrder[i], rows[line].effects[i]);
   }
-  table.RowsInUse = static_cast<std::uint8_t>(rows.size());
+  if (const std::optional<std::string> fault = PlacePictures(pictures, table)) {
+    return Failure("new: " + *fault);
+  }
+  int rowsGiven = static_cast<int>(rows.size());
+  for (const PictureRow& picture : pictures.rows) rowsGiven = std::max(rowsGiven, picture.row);
+  table.RowsInUse = static_cast<std::uint8_t>(rowsGiven);
   if (const std::optional<std::string> fault = WriteMessageFile(*output, table)) {
     return Failure(*fault);
   }

@@ -39,10 +39,15 @@ const std::vector<Command>& Commands() {
        "0 when OUT is written, 1 when IN cannot be read or OUT cannot be written, 2 on bad "
        "arguments",
        RunSaveRoundtrip},
-      {"new", "-o OUT.led [--mode en|cn] ROW...",
-       "writes a message file, one ROW per line: TEXT or TEXT@OPEN,CLOSE,TURN",
-       "0 when OUT is written, 1 when it cannot be written, 2 on bad arguments or a ROW the "
-       "mode does not accept",
+      {"new",
+       "-o OUT.led [--mode en|cn] [--picture ROW=FILE]... [--font-text ROW=TEXT]... "
+       "[--font FAMILY[:bold]] [--threshold N] [--invert] ROW...",
+       "writes a message file, one ROW per line: TEXT or TEXT@OPEN,CLOSE,TURN; --picture and "
+       "--font-text give row ROW (1..8) a picture from a PNG, JPEG, BMP, GIF or SVG file or "
+       "TEXT set in an installed font, lit from luminance N (0..255, Otsu's level if not "
+       "given), inverted with --invert",
+       "0 when OUT is written, 1 when it cannot be written, a picture file cannot be read or "
+       "the font is not installed, 2 on bad arguments or a ROW the mode does not accept",
        RunNew},
       {"send", "FILE.led [--timeout S] [--simulated-fan]",
        "downloads a message file to the fan; fails when it stops answering for S s (10, at "

@@ -9,9 +9,13 @@
 #include <QScreen>
 #include <QShortcut>
 
+#include "app/font_text_dialog.h"
 #include "app/form_fonts.h"
 #include "app/grid_view.h"
+#include "app/picture_import_dialog.h"
 #include "editor/editor_texts.h"
+#include "editor/picture_file.h"
+#include "files/shown_path.h"
 #include "prompts/prompts.h"
 
 namespace rotalux {
@@ -31,10 +35,12 @@ constexpr int kButtonX = 539;
 constexpr QSize kButtonSize(75, 25);
 constexpr int kOkBtnY = 272;
 constexpr int kCancelBtnY = 320;
-// Undo and Redo sit below Cancel, closer together than OK and Cancel so
-// that more buttons fit beneath them.
+// Undo, Redo, Import… and Text… sit below Cancel, closer together than OK
+// and Cancel.
 constexpr int kUndoBtnY = 368;
 constexpr int kRedoBtnY = 400;
+constexpr int kImportBtnY = 432;
+constexpr int kFontTextBtnY = 464;
 
 QPushButton* CommandButton(QWidget* parent, const char* name, int y) {
   auto* button = new QPushButton(parent);
@@ -87,6 +93,13 @@ void TEditForm::BuildControls() {
   UndoBtn->setText(kUndoCaption);
   RedoBtn = CommandButton(this, "RedoBtn", kRedoBtnY);
   RedoBtn->setText(kRedoCaption);
+  ImportBtn = CommandButton(this, "ImportBtn", kImportBtnY);
+  ImportBtn->setText(kImportCaption);
+  FontTextBtn = CommandButton(this, "FontTextBtn", kFontTextBtnY);
+  FontTextBtn->setText(kFontTextCaption);
+  FontTextBtn->setToolTip(kFontTextTip);
+  importDialog_ = new PictureImportDialog(this);
+  fontTextDialog_ = new FontTextDialog(this);
 }
 
 void TEditForm::ConnectHandlers() {
@@ -100,6 +113,12 @@ void TEditForm::ConnectHandlers() {
   connect(CancelBtn, &QPushButton::clicked, this, &TEditForm::CancelBtnClick);
   connect(UndoBtn, &QPushButton::clicked, this, &TEditForm::UndoBtnClick);
   connect(RedoBtn, &QPushButton::clicked, this, &TEditForm::RedoBtnClick);
+  connect(ImportBtn, &QPushButton::clicked, this, &TEditForm::ImportBtnClick);
+  connect(FontTextBtn, &QPushButton::clicked, this, &TEditForm::FontTextBtnClick);
+  connect(new QShortcut(QKeySequence::Open, this), &QShortcut::activated, this,
+          &TEditForm::ImportBtnClick);
+  ConnectSource(importDialog_);
+  ConnectSource(fontTextDialog_);
   connect(new QShortcut(QKeySequence::Undo, this), &QShortcut::activated, this,
           &TEditForm::UndoBtnClick);
   for (const QKeySequence& redo :
@@ -150,6 +169,46 @@ void TEditForm::UndoBtnClick() {
 void TEditForm::RedoBtnClick() {
   editor_.Redo();
   DrawGrid();
+}
+
+void TEditForm::ImportBtnClick() {
+  const std::optional<std::string> path = prompts_.AskOpenFileName(kPictureFiles);
+  if (!path) return;
+  std::string fault;
+  const std::optional<Raster> picture = ReadPictureFile(*path, editor_.Mode(), fault);
+  if (!picture) {
+    prompts_.ShowError(fault);
+    return;
+  }
+  importDialog_->Start(*picture, QString::fromStdString(ShownPath(*path)), editor_.Mode());
+  OpenSource(importDialog_);
+}
+
+void TEditForm::FontTextBtnClick() {
+  fontTextDialog_->Start(editor_.Mode());
+  OpenSource(fontTextDialog_);
+}
+
+void TEditForm::ConnectSource(PictureSourceDialog* source) {
+  connect(source, &PictureSourceDialog::pictureChanged, this, [this, source] {
+    if (!source->isVisible()) return;
+    editor_.ShowCandidate(source->Picture());
+    DrawGrid();
+  });
+  connect(source, &QDialog::accepted, this, [this] {
+    editor_.KeepCandidate();
+    DrawGrid();
+  });
+  connect(source, &QDialog::rejected, this, [this] {
+    editor_.DropCandidate();
+    DrawGrid();
+  });
+}
+
+void TEditForm::OpenSource(PictureSourceDialog* source) {
+  editor_.ShowCandidate(source->Picture());
+  DrawGrid();
+  source->open();
 }
 
 void TEditForm::MainImageMouseDown(int x, int y) {

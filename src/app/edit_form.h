@@ -11,11 +11,14 @@ class QRadioButton;
 
 namespace rotalux {
 
+class FontTextDialog;
 class GridView;
+class PictureImportDialog;
+class PictureSourceDialog;
 class Prompts;
 
 // The picture editor dialog: the polar grid of one line, the four angle
-// buttons, OK, Cancel, Undo and Redo. Created once with the main window and
+// buttons, OK, Cancel, Undo, Redo, Import… and Text…. Created once with the main window and
 // only shown and hidden; the editing itself is GridEditor's.
 class TEditForm : public QDialog {
   Q_OBJECT
@@ -36,6 +39,8 @@ class TEditForm : public QDialog {
   void AngleRB1Click();
   void UndoBtnClick();
   void RedoBtnClick();
+  void ImportBtnClick();
+  void FontTextBtnClick();
 
  protected:
   // Esc and the close box leave as Cancel does.
@@ -50,6 +55,10 @@ class TEditForm : public QDialog {
   void DrawGrid();
   void ShowState();
   void CentreOnScreen();
+  // Shows the source's picture in the grid while its dialog is open; OK
+  // keeps it as one undo step, Cancel brings the grid back.
+  void ConnectSource(PictureSourceDialog* source);
+  void OpenSource(PictureSourceDialog* source);
 
   GridEditor editor_;
   Prompts& prompts_;
@@ -60,6 +69,10 @@ class TEditForm : public QDialog {
   QPushButton* CancelBtn;
   QPushButton* UndoBtn;
   QPushButton* RedoBtn;
+  QPushButton* ImportBtn;
+  QPushButton* FontTextBtn;
+  PictureImportDialog* importDialog_;
+  FontTextDialog* fontTextDialog_;
 };
 
 }  // namespace rotalux

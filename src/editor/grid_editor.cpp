@@ -23,6 +23,7 @@ void GridEditor::Open(int line) {
   if (IsBlank(image) && !text.empty()) RenderLine(table_.Mode, text, image);
   grid_ = StoredPicture();
   drawing_ = false;
+  beforeCandidate_.reset();
   undo_.clear();
   redo_.clear();
 }
@@ -98,6 +99,24 @@ void GridEditor::Cancel(Prompts& prompts) {
   if (GridChanged() && prompts.AskOkCancel(kDataChangedQuestion, kDataChangedCaption)) {
     StoreGrid();
   }
+}
+
+void GridEditor::ShowCandidate(const ColumnImage& line) {
+  Release();
+  if (!beforeCandidate_) beforeCandidate_ = Current();
+  for (int x = 0; x < kColumns; ++x) grid_[x] = line[ColumnOf(x)];
+}
+
+void GridEditor::KeepCandidate() {
+  if (!beforeCandidate_) return;
+  Commit(*beforeCandidate_);
+  beforeCandidate_.reset();
+}
+
+void GridEditor::DropCandidate() {
+  if (!beforeCandidate_) return;
+  grid_ = beforeCandidate_->grid;
+  beforeCandidate_.reset();
 }
 
 void GridEditor::Undo() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include "editor/polar_grid.h"
@@ -61,6 +62,13 @@ class GridEditor {
   // need to save?".
   void Cancel(Prompts& prompts);
 
+  // A picture made outside the grid (an imported file, a text in a font)
+  // replaces the grid while the user adjusts it; keeping it makes it one
+  // undo step, dropping it brings back the grid as it was.
+  void ShowCandidate(const ColumnImage& line);
+  void KeepCandidate();
+  void DropCandidate();
+
   bool CanUndo() const { return !undo_.empty(); }
   bool CanRedo() const { return !redo_.empty(); }
   void Undo();
@@ -87,6 +95,7 @@ class GridEditor {
   int angleStep_ = 0;
   bool drawing_ = false;
   Snapshot strokeStart_{};
+  std::optional<Snapshot> beforeCandidate_;
   std::vector<Snapshot> undo_;
   std::vector<Snapshot> redo_;
 };

@@ -9,8 +9,6 @@ namespace rotalux {
 
 namespace {
 
-constexpr int kChineseRows = 12;
-constexpr int kEnglishRows = 7;
 constexpr int kAsciiColumns = 6;
 constexpr int kWideGlyphColumns = 12;
 // Symbols and Chinese characters add a blank column to their 12.

@@ -8,6 +8,15 @@
 
 namespace rotalux {
 
+// The LEDs a line of each mode uses: a glyph's top row is the highest bit in
+// use (bit 11 or bit 6), its bottom row bit 0.
+inline constexpr int kChineseRows = 12;
+inline constexpr int kEnglishRows = 7;
+
+inline constexpr int LedRows(LanguageMode mode) {
+  return mode == LanguageMode::English ? kEnglishRows : kChineseRows;
+}
+
 std::uint16_t Reverse12(std::uint16_t w);
 std::uint8_t Reverse7(std::uint8_t b);
 

@@ -1,10 +1,18 @@
 #include "app/edit_form.h"
 
+#include <QCheckBox>
+#include <QDialogButtonBox>
 #include <QDir>
+#include <QFontComboBox>
 #include <QGroupBox>
 #include <QRadioButton>
+#include <QSpinBox>
 
+#include "app/font_text_dialog.h"
+#include "app/picture_import_dialog.h"
 #include "editor/editor_texts.h"
+#include "editor/font_text.h"
+#include "editor/picture_file.h"
 #include "main_window_fixture.h"
 #include "preview/fan_preview.h"
 #include "support/cell_points.h"
@@ -44,6 +52,23 @@ class EditFormTest : public MainWindowTest {
   bool EnabledIn(const char* name) { return Dialog()->findChild<QWidget*>(name)->isEnabled(); }
   QColor ShownAt(GridCell cell) { return Image()->grab().toImage().pixelColor(PointOf(cell)); }
 
+  template <typename Widget>
+  Widget* In(QWidget* parent, const char* name) {
+    Widget* widget = parent->findChild<Widget*>(name);
+    EXPECT_NE(widget, nullptr) << name;
+    return widget;
+  }
+  PictureImportDialog* Import() { return In<PictureImportDialog>(Dialog(), "PictureImportDialog"); }
+  FontTextDialog* FontText() { return In<FontTextDialog>(Dialog(), "FontTextDialog"); }
+  static void Press(QDialog* source, QDialogButtonBox::StandardButton which) {
+    QTest::mouseClick(source->findChild<QDialogButtonBox*>()->button(which), Qt::LeftButton);
+  }
+  void SaveScreenshot(const char* name) {
+    const QString folder = ROTALUX_BINARY_DIR "/screenshots";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    EXPECT_TRUE(Dialog()->grab().save(folder + "/" + name));
+  }
+
   // The line's image as the grid holds it: position x is column 155 - x.
   static PolarGrid AsGrid(const ColumnImage& image) {
     PolarGrid grid{};
@@ -60,9 +85,10 @@ TEST_F(EditFormTest, DialogHasTheDesignedSizeControlsAndEnglishCaptions) {
   EXPECT_TRUE(dialog->isModal());
   EXPECT_EQ(dialog->parentWidget(), &form);
   const std::pair<const char*, QRect> places[] = {
-      {"MainPanel", QRect(8, 8, 508, 508)}, {"AngleGroupBox", QRect(535, 8, 79, 169)},
-      {"OkBtn", QRect(539, 272, 75, 25)},   {"CancelBtn", QRect(539, 320, 75, 25)},
-      {"UndoBtn", QRect(539, 368, 75, 25)}, {"RedoBtn", QRect(539, 400, 75, 25)},
+      {"MainPanel", QRect(8, 8, 508, 508)},   {"AngleGroupBox", QRect(535, 8, 79, 169)},
+      {"OkBtn", QRect(539, 272, 75, 25)},     {"CancelBtn", QRect(539, 320, 75, 25)},
+      {"UndoBtn", QRect(539, 368, 75, 25)},   {"RedoBtn", QRect(539, 400, 75, 25)},
+      {"ImportBtn", QRect(539, 432, 75, 25)}, {"FontTextBtn", QRect(539, 464, 75, 25)},
   };
   for (const auto& [name, place] : places) {
     EXPECT_EQ(dialog->findChild<QWidget*>(name)->geometry(), place) << name;
@@ -79,6 +105,8 @@ TEST_F(EditFormTest, DialogHasTheDesignedSizeControlsAndEnglishCaptions) {
   EXPECT_EQ(dialog->findChild<QGroupBox*>("AngleGroupBox")->title(), "Angle:");
   EXPECT_EQ(dialog->findChild<QPushButton*>("OkBtn")->text(), "Ok");
   EXPECT_EQ(dialog->findChild<QPushButton*>("CancelBtn")->text(), "Cancel");
+  EXPECT_EQ(dialog->findChild<QPushButton*>("ImportBtn")->text(), "Import…");
+  EXPECT_EQ(dialog->findChild<QPushButton*>("FontTextBtn")->text(), "Text…");
   EXPECT_FALSE(EnabledIn("UndoBtn"));
   EXPECT_FALSE(EnabledIn("RedoBtn"));
 }
@@ -203,6 +231,123 @@ TEST_F(EditFormTest, ChineseCaptionsAndScreenshotsOfBothLanguages) {
   EXPECT_EQ(Dialog()->windowTitle(), "Editor");
   EXPECT_EQ(Grid(), AsGrid(Rendered(QStringLiteral("旋转风扇"))));
   EXPECT_TRUE(Dialog()->grab().save(folder + "/editor-cn.png"));
+}
+
+const std::string kArrow = ROTALUX_SOURCE_DIR "/tests/app/pictures/arrow.png";
+
+// The arrow as the line shows it with the threshold controls at `threshold`.
+ColumnImage ArrowLine(LanguageMode mode, std::optional<Threshold> threshold = std::nullopt) {
+  std::string fault;
+  const Raster fitted = FitToLine(*ReadPictureFile(kArrow, mode, fault), mode);
+  return PictureColumns(fitted, mode, threshold.value_or(Threshold{OtsuLevel(fitted), false}));
+}
+
+TEST_F(EditFormTest, ImportShowsThePictureAtOnceAndKeepsItAsOneUndoStep) {
+  OpenEditor();
+  ClickCell({20, 3});
+  const PolarGrid drawn = Grid();
+  prompts.QueueFileName(kArrow);
+  ClickIn("ImportBtn");
+  ASSERT_EQ(prompts.Dialogs().size(), 1u);
+  EXPECT_EQ(prompts.Dialogs().back().filter, kPictureFiles);
+  ASSERT_TRUE(Import()->isVisible());
+  EXPECT_EQ(Grid(), AsGrid(ArrowLine(LanguageMode::English)));
+  EXPECT_EQ(ShownAt({20, 3}), QColor(Qt::white)) << "the grid shows the picture, not the drawing";
+
+  // Each control shows its effect in the grid before OK.
+  auto* level = In<QSpinBox>(Import(), "ThresholdSpinBox");
+  const int otsu = level->value();
+  In<QCheckBox>(Import(), "InvertBox")->click();
+  EXPECT_EQ(Grid(), AsGrid(ArrowLine(LanguageMode::English, Threshold{otsu, true})));
+  In<QCheckBox>(Import(), "InvertBox")->click();
+  level->setValue(256 - 1);
+  EXPECT_EQ(Grid(), AsGrid(ArrowLine(LanguageMode::English, Threshold{255, false})));
+  level->setValue(otsu);
+  SaveScreenshot("editor-import.png");
+
+  Press(Import(), QDialogButtonBox::Ok);
+  EXPECT_FALSE(Import()->isVisible());
+  const PolarGrid imported = AsGrid(ArrowLine(LanguageMode::English));
+  EXPECT_EQ(Grid(), imported);
+  ClickIn("UndoBtn");
+  EXPECT_EQ(Grid(), drawn);
+  ClickIn("RedoBtn");
+  EXPECT_EQ(Grid(), imported);
+  ClickIn("OkBtn");
+  EXPECT_EQ(form.Table().ColumnImages[0], ArrowLine(LanguageMode::English));
+  EXPECT_TRUE(form.Table().Modified);
+  EXPECT_TRUE(Edit(1)->text().isEmpty()) << "a picture line keeps an empty text";
+}
+
+TEST_F(EditFormTest, CtrlOImportsAndCancelLeavesTheGridAsItWas) {
+  OpenEditor();
+  ClickCell({50, 2});
+  const PolarGrid drawn = Grid();
+  prompts.QueueFileName(std::nullopt);
+  QTest::keyClick(Dialog(), Qt::Key_O, Qt::ControlModifier);
+  EXPECT_EQ(prompts.Dialogs().size(), 1u);
+  EXPECT_EQ(Grid(), drawn);
+
+  prompts.QueueFileName(kArrow);
+  QTest::keyClick(Dialog(), Qt::Key_O, Qt::ControlModifier);
+  ASSERT_TRUE(Import()->isVisible());
+  EXPECT_NE(Grid(), drawn);
+  Press(Import(), QDialogButtonBox::Cancel);
+  EXPECT_EQ(Grid(), drawn);
+  ClickIn("UndoBtn");
+  EXPECT_FALSE(EnabledIn("UndoBtn")) << "only the stroke was a step";
+}
+
+TEST_F(EditFormTest, AnUnreadableFileIsNamedInAnErrorAndChangesNothing) {
+  OpenEditor();
+  ClickCell({60, 4});
+  const PolarGrid drawn = Grid();
+  const std::string notAPicture = ROTALUX_SOURCE_DIR "/tests/app/edit_form_test.cpp";
+  prompts.QueueFileName(notAPicture);
+  ClickIn("ImportBtn");
+  ASSERT_EQ(prompts.MessageCount(), 1);
+  const ScriptedPrompts::Shown& shown = prompts.History().back();
+  EXPECT_TRUE(shown.error);
+  EXPECT_EQ(shown.text.find(notAPicture + ": cannot be read as a picture: "), 0u) << shown.text;
+  EXPECT_FALSE(Import()->isVisible());
+  EXPECT_EQ(Grid(), drawn);
+  ClickIn("UndoBtn");
+  EXPECT_FALSE(EnabledIn("UndoBtn"));
+}
+
+TEST_F(EditFormTest, TextInAnyFontIsDrawnLiveInEachMode) {
+  OpenEditor();
+  ClickIn("FontTextBtn");
+  ASSERT_TRUE(FontText()->isVisible());
+  In<QFontComboBox>(FontText(), "FontBox")->setCurrentFont(QFont("DejaVu Sans"));
+  Commit(In<QLineEdit>(FontText(), "TextEdit"), QStringLiteral("Привет"));
+  const ColumnImage greeting =
+      PictureColumns(DrawFontText(u"Привет", {"DejaVu Sans", false}, LanguageMode::English),
+                     LanguageMode::English, {127, false});
+  EXPECT_FALSE(IsBlank(greeting));
+  EXPECT_EQ(Grid(), AsGrid(greeting));
+  In<QCheckBox>(FontText(), "BoldBox")->click();
+  EXPECT_NE(Grid(), AsGrid(greeting));
+  In<QCheckBox>(FontText(), "BoldBox")->click();
+  Press(FontText(), QDialogButtonBox::Ok);
+  ClickIn("OkBtn");
+  EXPECT_EQ(form.Table().ColumnImages[0], greeting);
+
+  prompts.QueueAnswer(false);
+  Click("BtnCn");
+  OpenEditor();
+  ClickIn("FontTextBtn");
+  In<QFontComboBox>(FontText(), "FontBox")->setCurrentFont(QFont("WenQuanYi Micro Hei"));
+  Commit(In<QLineEdit>(FontText(), "TextEdit"), QStringLiteral("こんにちは"));
+  const ColumnImage hello = PictureColumns(
+      DrawFontText(u"こんにちは", {"WenQuanYi Micro Hei", false}, LanguageMode::Chinese),
+      LanguageMode::Chinese, {127, false});
+  EXPECT_EQ(Grid(), AsGrid(hello));
+  SaveScreenshot("editor-font-text-cn.png");
+  Press(FontText(), QDialogButtonBox::Ok);
+  EXPECT_TRUE(EnabledIn("UndoBtn"));
+  ClickIn("UndoBtn");
+  EXPECT_EQ(Grid(), AsGrid(form.Table().ColumnImages[0]));
 }
 
 }  // namespace

@@ -320,5 +320,45 @@ TEST_F(GridEditorTest, UndoDuringAStrokeEndsItFirst) {
   EXPECT_FALSE(editor.GridChanged());
 }
 
+TEST_F(GridEditorTest, APictureFromOutsideIsShownUntilKeptAsOneStepOrDropped) {
+  editor.Open(0);
+  ClickCell({5, 3});
+  const PolarGrid drawn = editor.Grid();
+  ColumnImage first{};
+  first[0] = 0x7F;
+  ColumnImage second{};
+  second[1] = 0x01;
+
+  // Adjusting the picture replaces what is shown; dropping brings the drawing back.
+  editor.ShowCandidate(first);
+  EXPECT_EQ(editor.Grid()[ColumnOf(0)], 0x7F);
+  EXPECT_EQ(editor.Grid()[5], 0) << "the picture replaces the whole grid";
+  editor.ShowCandidate(second);
+  EXPECT_EQ(editor.Grid()[ColumnOf(0)], 0);
+  EXPECT_EQ(editor.Grid()[ColumnOf(1)], 0x01);
+  editor.DropCandidate();
+  EXPECT_EQ(editor.Grid(), drawn);
+  editor.Undo();
+  EXPECT_FALSE(editor.CanUndo()) << "a dropped picture leaves no step";
+
+  // However often it changed, a kept picture is one step, and undoing it
+  // brings back the grid from before it.
+  editor.Redo();
+  editor.ShowCandidate(first);
+  editor.ShowCandidate(second);
+  editor.KeepCandidate();
+  EXPECT_EQ(editor.Grid()[ColumnOf(1)], 0x01);
+  EXPECT_TRUE(editor.GridChanged());
+  editor.Undo();
+  EXPECT_EQ(editor.Grid(), drawn);
+  editor.Redo();
+  EXPECT_EQ(editor.Grid()[ColumnOf(1)], 0x01);
+
+  // OK stores the kept picture in the line.
+  editor.Accept();
+  EXPECT_EQ(table.ColumnImages[0], second);
+  EXPECT_EQ(table.RowsInUse, 1);
+}
+
 }  // namespace
 }  // namespace rotalux

@@ -1,0 +1,131 @@
+#include "picture_rows.h"
+
+#include <algorithm>
+
+#include "arguments.h"
+#include "editor/grid_editor.h"
+#include "editor/picture_file.h"
+#include "files/shown_path.h"
+#include "files/utf8.h"
+#include "offscreen_gui.h"
+
+namespace rotalux::cli {
+
+namespace {
+
+constexpr char kBoldSuffix[] = ":bold";
+
+// "ROW=VALUE" with ROW 1..8.
+std::optional<PictureRow> ReadRowValue(const std::string& arg, std::string& fault) {
+  const std::size_t equals = arg.find('=');
+  const std::optional<int> row =
+      equals == std::string::npos
+          ? std::nullopt
+          : ParseNumber(std::string_view(arg).substr(0, equals), 1, kUsableLines);
+  if (!row) {
+    fault = "'" + ShownPath(arg) + "' is not ROW=VALUE with ROW 1.." + std::to_string(kUsableLines);
+    return std::nullopt;
+  }
+  PictureRow picture;
+  picture.row = *row;
+  picture.path = arg.substr(equals + 1);
+  return picture;
+}
+
+bool AddRow(const std::string& option, const std::string& arg, bool fromFile,
+            PictureOptions& options, std::string& fault) {
+  std::optional<PictureRow> row = ReadRowValue(arg, fault);
+  if (!row) {
+    fault = option + ": " + fault;
+    return false;
+  }
+  if (std::ranges::any_of(options.rows, [&](const PictureRow& r) { return r.row == row->row; })) {
+    fault = option + ": row " + std::to_string(row->row) + " already has a picture";
+    return false;
+  }
+  row->fromFile = fromFile;
+  if (!fromFile) {
+    const std::optional<std::u16string> text = Utf8ToUtf16(row->path);
+    if (!text) {
+      fault = option + ": the text is not valid UTF-8";
+      return false;
+    }
+    row->text = *text;
+    row->path.clear();
+  }
+  options.rows.push_back(*row);
+  return true;
+}
+
+FontChoice FontNamed(const std::string& value) {
+  if (value.ends_with(kBoldSuffix)) {
+    return {value.substr(0, value.size() - std::string_view(kBoldSuffix).size()), true};
+  }
+  return {value, false};
+}
+
+}  // namespace
+
+bool ReadPictureOption(const Arguments& args, std::size_t& i, PictureOptions& options,
+                       std::string& fault) {
+  const std::string& option = args[i];
+  if (option == "--invert") {
+    options.invert = true;
+    return true;
+  }
+  if (option != "--picture" && option != "--font-text" && option != "--font" &&
+      option != "--threshold") {
+    return false;
+  }
+  if (i + 1 == args.size()) {
+    fault = option + " needs a value";
+    return true;
+  }
+  const std::string& value = args[++i];
+  if (option == "--picture" || option == "--font-text") {
+    AddRow(option, value, option == "--picture", options, fault);
+  } else if (option == "--font") {
+    if (options.font) fault = "--font is given twice";
+    options.font = FontNamed(value);
+    if (options.font->family.empty()) fault = "--font needs a family name";
+  } else {
+    options.level = ParseNumber(value, 0, kLevels - 1);
+    if (!options.level) {
+      fault =
+          "--threshold '" + ShownPath(value) + "' is not a level 0.." + std::to_string(kLevels - 1);
+    }
+  }
+  return true;
+}
+
+std::optional<std::string> PictureOptionsFault(const PictureOptions& options) {
+  const bool anyText =
+      std::ranges::any_of(options.rows, [](const PictureRow& r) { return !r.fromFile; });
+  if (anyText && !options.font) return "--font-text needs --font FAMILY[:bold]";
+  return std::nullopt;
+}
+
+std::optional<std::string> PlacePictures(const PictureOptions& options, MessageTable& table) {
+  if (options.rows.empty()) return std::nullopt;
+  const OffscreenGui gui;
+  if (options.font && !FontInstalled(options.font->family)) {
+    return "font '" + ShownPath(options.font->family) + "' is not installed";
+  }
+  GridEditor editor(table);
+  for (const PictureRow& row : options.rows) {
+    std::string fault;
+    const std::optional<Raster> picture = row.fromFile
+                                              ? ReadPictureFile(row.path, table.Mode, fault)
+                                              : DrawFontText(row.text, *options.font, table.Mode);
+    if (!picture) return fault;
+    const Raster fitted = FitToLine(*picture, table.Mode);
+    const Threshold threshold{options.level.value_or(OtsuLevel(fitted)), options.invert};
+    editor.Open(row.row - 1);
+    editor.ShowCandidate(PictureColumns(fitted, table.Mode, threshold));
+    editor.KeepCandidate();
+    editor.Accept();
+  }
+  return std::nullopt;
+}
+
+}  // namespace rotalux::cli

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QWidget>
+
+#include "editor/picture_columns.h"
+
+class QCheckBox;
+class QSlider;
+class QSpinBox;
+
+namespace rotalux {
+
+// The luminance level from which a picture's pixels are lit, as a slider and
+// a spin box that follow each other, and Invert.
+class ThresholdControls : public QWidget {
+  Q_OBJECT
+
+ public:
+  explicit ThresholdControls(QWidget* parent);
+
+  Threshold Value() const;
+  // Moves both controls to `level` without reporting a change.
+  void SetLevel(int level);
+
+ signals:
+  void changed();
+
+ private:
+  QSlider* slider_;
+  QSpinBox* spinBox_;
+  QCheckBox* invertBox_;
+};
+
+}  // namespace rotalux

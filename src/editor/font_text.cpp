@@ -1,0 +1,50 @@
+#include "editor/font_text.h"
+
+#include <QFont>
+#include <QFontDatabase>
+#include <QFontMetrics>
+#include <QImage>
+#include <QPainter>
+
+#include "editor/raster_image.h"
+#include "render/line_renderer.h"
+
+namespace rotalux {
+
+namespace {
+
+QFont FontFor(const FontChoice& choice, LanguageMode mode) {
+  QFont font(QString::fromStdString(choice.family));
+  font.setPixelSize(LedRows(mode));
+  font.setBold(choice.bold);
+  // Single LEDs need whole pixels: no grey edges to threshold away.
+  font.setStyleStrategy(QFont::NoAntialias);
+  font.setHintingPreference(QFont::PreferFullHinting);
+  return font;
+}
+
+}  // namespace
+
+bool FontInstalled(const std::string& family) {
+  return QFontDatabase::hasFamily(QString::fromStdString(family));
+}
+
+Raster DrawFontText(const std::u16string& text, const FontChoice& choice, LanguageMode mode) {
+  const int rows = LedRows(mode);
+  QImage image(kColumns, rows, QImage::Format_ARGB32_Premultiplied);
+  image.fill(Qt::transparent);
+  const QFont font = FontFor(choice, mode);
+  const QFontMetrics metrics(font);
+  // The font's line (ascent and descent) is centred on the LEDs; most fonts
+  // make it a little higher than their pixel size.
+  const int baseline = (rows - metrics.ascent() - metrics.descent()) / 2 + metrics.ascent();
+  QPainter painter(&image);
+  painter.setFont(font);
+  painter.setPen(Qt::white);
+  painter.drawText(QPoint(0, baseline), QString::fromStdU16String(text));
+  painter.end();
+
+  return RasterOf(image);
+}
+
+}  // namespace rotalux

@@ -1,0 +1,177 @@
+"""rotalux-cli new --picture and --font-text against pictures made here.
+
+Each picture is a PNG written by this script, so the column words the fan
+must get are known exactly: column x of a picture with the line's height is
+word x, its top row the mode's highest bit. Then the errors: each is one
+line on stderr, exit 1 for a file or font that fails and 2 for bad
+arguments, and no message file is written.
+"""
+import os
+import struct
+import subprocess
+import sys
+import tempfile
+import zlib
+
+CLI = sys.argv[1]
+COLUMNS = 156
+ROWS = {"en": 7, "cn": 12}
+failures = []
+
+
+def check(condition, what):
+    if not condition:
+        failures.append(what)
+
+
+def write_png(path, rows):
+    """rows: lists of (grey, alpha) pixels, top row first."""
+    width, height = len(rows[0]), len(rows)
+    raw = b"".join(b"\x00" + bytes(v for g, a in row for v in (g, g, g, a)) for row in rows)
+
+    def chunk(kind, data):
+        crc = zlib.crc32(kind + data) & 0xFFFFFFFF
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", crc)
+
+    header = struct.pack(">IIBBBBB", width, height, 8, 6, 0, 0, 0)
+    with open(path, "wb") as f:
+        f.write(b"\x89PNG\r\n\x1a\n" + chunk(b"IHDR", header)
+                + chunk(b"IDAT", zlib.compress(raw)) + chunk(b"IEND", b""))
+
+
+def pattern(mode):
+    """Which LEDs of a full line are lit: a diagonal stripe, a frame and a gap."""
+    rows = ROWS[mode]
+    return [[(x + y) % 5 == 0 or y in (0, rows - 1) or x in (0, COLUMNS - 1)
+             for x in range(COLUMNS)] for y in range(rows)]
+
+
+def words(lit, left=0):
+    """The line's words with `lit` from column `left`."""
+    rows = len(lit)
+    out = [0] * COLUMNS
+    for y, row in enumerate(lit):
+        for x, on in enumerate(row):
+            if on:
+                out[left + x] |= 1 << (rows - 1 - y)
+    return out
+
+
+def scaled(lit, factor, on, off):
+    return [[on if lit[y // factor][x // factor] else off
+             for x in range(len(lit[0]) * factor)] for y in range(len(lit) * factor)]
+
+
+def run(*args):
+    return subprocess.run([CLI, "new", *args], capture_output=True, text=True)
+
+
+def read_led(path):
+    with open(path, "rb") as f:
+        lines = f.read().split(b"\r\n")
+    count = int(lines[0][4:6])
+    texts = [line[2:-3].decode() for line in lines[1:1 + count]]
+    images = [[int(w) for w in line.split(b",")[:-1]] for line in lines[1 + count:9 + count]]
+    return count, texts, images
+
+
+def made(name, args, row=1):
+    out = os.path.join(tmp, name + ".led")
+    result = run("-o", out, *args)
+    check(result.returncode == 0, f"{name}: exit {result.returncode}: {result.stderr}")
+    if result.returncode != 0:
+        return None, None, None
+    count, texts, images = read_led(out)
+    return count, texts, images[row - 1]
+
+
+def fails(name, status, args, mentions=""):
+    out = os.path.join(tmp, name + ".led")
+    result = run("-o", out, *args)
+    check(result.returncode == status, f"{name}: exit {result.returncode}, not {status}")
+    lines = result.stderr.splitlines()
+    check(len(lines) == 1, f"{name}: stderr is not one line: {result.stderr!r}")
+    check(mentions in result.stderr, f"{name}: {mentions!r} not in {result.stderr!r}")
+    check(not os.path.exists(out), f"{name}: a file was written")
+
+
+with tempfile.TemporaryDirectory() as tmp:
+    def png(name, rows):
+        path = os.path.join(tmp, name)
+        write_png(path, rows)
+        return path
+
+    white, black, clear = (255, 255), (0, 255), (0, 0)
+    for mode in ("en", "cn"):
+        lit = pattern(mode)
+        expected = words(lit)
+        # The line's own size, twice and three times it: each LED averages its block.
+        for factor in (1, 2, 3):
+            path = png(f"{mode}{factor}.png", scaled(lit, factor, white, black))
+            _, _, image = made(f"{mode} x{factor}", ["--mode", mode, "--picture", f"1={path}"])
+            check(image == expected, f"{mode} x{factor}: {image} != {expected}")
+        # Black on a transparent background: the shape is lit.
+        path = png(f"{mode}-clear.png", scaled(lit, 1, black, clear))
+        _, _, image = made(f"{mode} transparent", ["--mode", mode, "--picture", f"1={path}"])
+        check(image == expected, f"{mode} transparent background")
+        _, _, image = made(f"{mode} inverted",
+                           ["--mode", mode, "--invert", "--picture", f"1={path}"])
+        full = (1 << ROWS[mode]) - 1
+        check(image == [full ^ w for w in expected], f"{mode} inverted")
+
+    # A half-width picture is centred: 78 columns from column 39.
+    half = [[(x + y) % 2 == 1 for x in range(78)] for y in range(7)]
+    _, _, image = made("centred", ["--picture", "1=" + png("half.png", scaled(half, 1, white, black))])
+    check(image == words(half, 39), f"centred: {image}")
+
+    # Grey 100 and white: Otsu's level lights only white; --threshold 100 both.
+    greys = [[(100, 255) if x % 2 else white for x in range(COLUMNS)] for _ in range(7)]
+    grey_png = png("greys.png", greys)
+    _, _, image = made("otsu", ["--picture", "1=" + grey_png])
+    check(image == [0x7F if x % 2 == 0 else 0 for x in range(COLUMNS)], "otsu level")
+    _, _, image = made("threshold", ["--threshold", "100", "--picture", "1=" + grey_png])
+    check(image == [0x7F] * COLUMNS, "--threshold 100")
+
+    # Rows: texts, a picture row with effects and an empty text, in order.
+    logo = png("logo.png", scaled(pattern("en"), 1, white, black))
+    out = os.path.join(tmp, "rows.led")
+    result = run("-o", out, "HELLO", "@1,2,0", "--picture", "3=" + logo)
+    check(result.returncode == 0, f"rows: {result.stderr}")
+    count, texts, images = read_led(out)
+    check(count == 3, f"rows: Row:{count:02}")
+    check(texts[1] == "" and texts[2] == "", f"rows: picture rows keep empty texts: {texts}")
+    check(images[1] == [0] * COLUMNS and images[2] == words(pattern("en")), "rows: images")
+    with open(out, "rb") as f:
+        check(f.read().split(b"\r\n")[2] == b"00120", "rows: row 2's effects")
+
+    # A text in a font: lit from column 0, inside the mode's LEDs.
+    for mode, text, font in (("en", "Привет", "DejaVu Sans"),
+                             ("cn", "こんにちは", "WenQuanYi Micro Hei:bold")):
+        count, texts, image = made(f"font {mode}",
+                                   ["--mode", mode, "--font-text", "1=" + text, "--font", font])
+        if image is None:
+            continue
+        used = [x for x, w in enumerate(image) if w]
+        check(texts == [""], f"font {mode}: text {texts}")
+        check(used and used[0] <= 2 and used[-1] < 100, f"font {mode}: columns {used}")
+        check(all(w < 1 << ROWS[mode] for w in image), f"font {mode}: bits beyond the mode")
+
+    not_png = os.path.join(tmp, "text.png")
+    with open(not_png, "w") as f:
+        f.write("not a picture\n")
+    missing = os.path.join(tmp, "missing.png")
+    fails("missing file", 1, ["--picture", "1=" + missing], missing + ": cannot be opened")
+    fails("not a picture", 1, ["--picture", "1=" + not_png], not_png + ": cannot be read")
+    fails("missing font", 1, ["--font-text", "1=Hi", "--font", "No Such Font 9"],
+          "font 'No Such Font 9' is not installed")
+    fails("no font", 2, ["--font-text", "1=Hi"], "--font-text needs --font")
+    fails("row 9", 2, ["--picture", "9=" + logo], "ROW 1..8")
+    fails("row twice", 2, ["--picture", "2=" + logo, "--font-text", "2=x", "--font", "DejaVu Sans"],
+          "row 2 already has a picture")
+    fails("text and picture", 2, ["A", "B", "--picture", "2=" + logo], "row 2 has a text")
+    fails("threshold too high", 2, ["--threshold", "256", "--picture", "1=" + logo], "0..255")
+    fails("no value", 2, ["--picture"], "--picture needs a value")
+
+for failure in failures:
+    print("FAIL:", failure)
+sys.exit(1 if failures else 0)
