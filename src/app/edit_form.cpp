@@ -98,8 +98,6 @@ void TEditForm::BuildControls() {
   FontTextBtn = CommandButton(this, "FontTextBtn", kFontTextBtnY);
   FontTextBtn->setText(kFontTextCaption);
   FontTextBtn->setToolTip(kFontTextTip);
-  importDialog_ = new PictureImportDialog(this);
-  fontTextDialog_ = new FontTextDialog(this);
 }
 
 void TEditForm::ConnectHandlers() {
@@ -117,8 +115,6 @@ void TEditForm::ConnectHandlers() {
   connect(FontTextBtn, &QPushButton::clicked, this, &TEditForm::FontTextBtnClick);
   connect(new QShortcut(QKeySequence::Open, this), &QShortcut::activated, this,
           &TEditForm::ImportBtnClick);
-  ConnectSource(importDialog_);
-  ConnectSource(fontTextDialog_);
   connect(new QShortcut(QKeySequence::Undo, this), &QShortcut::activated, this,
           &TEditForm::UndoBtnClick);
   for (const QKeySequence& redo :
@@ -180,11 +176,20 @@ void TEditForm::ImportBtnClick() {
     prompts_.ShowError(fault);
     return;
   }
+  // The small dialogs are made when first used; the font list takes a while to fill.
+  if (!importDialog_) {
+    importDialog_ = new PictureImportDialog(this);
+    ConnectSource(importDialog_);
+  }
   importDialog_->Start(*picture, QString::fromStdString(ShownPath(*path)), editor_.Mode());
   OpenSource(importDialog_);
 }
 
 void TEditForm::FontTextBtnClick() {
+  if (!fontTextDialog_) {
+    fontTextDialog_ = new FontTextDialog(this);
+    ConnectSource(fontTextDialog_);
+  }
   fontTextDialog_->Start(editor_.Mode());
   OpenSource(fontTextDialog_);
 }

@@ -71,8 +71,8 @@ class TEditForm : public QDialog {
   QPushButton* RedoBtn;
   QPushButton* ImportBtn;
   QPushButton* FontTextBtn;
-  PictureImportDialog* importDialog_;
-  FontTextDialog* fontTextDialog_;
+  PictureImportDialog* importDialog_ = nullptr;
+  FontTextDialog* fontTextDialog_ = nullptr;
 };
 
 }  // namespace rotalux

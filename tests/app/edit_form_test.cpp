@@ -309,7 +309,8 @@ TEST_F(EditFormTest, AnUnreadableFileIsNamedInAnErrorAndChangesNothing) {
   const ScriptedPrompts::Shown& shown = prompts.History().back();
   EXPECT_TRUE(shown.error);
   EXPECT_EQ(shown.text.find(notAPicture + ": cannot be read as a picture: "), 0u) << shown.text;
-  EXPECT_FALSE(Import()->isVisible());
+  const auto* import = Dialog()->findChild<PictureImportDialog*>();
+  EXPECT_TRUE(import == nullptr || !import->isVisible());
   EXPECT_EQ(Grid(), drawn);
   ClickIn("UndoBtn");
   EXPECT_FALSE(EnabledIn("UndoBtn"));

@@ -132,15 +132,16 @@ with tempfile.TemporaryDirectory() as tmp:
     _, _, image = made("threshold", ["--threshold", "100", "--picture", "1=" + grey_png])
     check(image == [0x7F] * COLUMNS, "--threshold 100")
 
-    # Rows: texts, a picture row with effects and an empty text, in order.
+    # Rows: a text, then a picture row whose effects come from an empty text row.
     logo = png("logo.png", scaled(pattern("en"), 1, white, black))
     out = os.path.join(tmp, "rows.led")
-    result = run("-o", out, "HELLO", "@1,2,0", "--picture", "3=" + logo)
+    result = run("-o", out, "HELLO", "@1,2,0", "--picture", "2=" + logo, "--picture", "4=" + logo)
     check(result.returncode == 0, f"rows: {result.stderr}")
     count, texts, images = read_led(out)
-    check(count == 3, f"rows: Row:{count:02}")
-    check(texts[1] == "" and texts[2] == "", f"rows: picture rows keep empty texts: {texts}")
-    check(images[1] == [0] * COLUMNS and images[2] == words(pattern("en")), "rows: images")
+    check(count == 4, f"rows: Row:{count:02}")
+    check(texts == ["HELLO", "", "", ""], f"rows: picture rows keep empty texts: {texts}")
+    check(images[1] == images[3] == words(pattern("en")), "rows: picture images")
+    check(images[2] == [0] * COLUMNS, "rows: the row between stays blank")
     with open(out, "rb") as f:
         check(f.read().split(b"\r\n")[2] == b"00120", "rows: row 2's effects")
 
