@@ -176,7 +176,6 @@ void TEditForm::ImportBtnClick() {
     prompts_.ShowError(fault);
     return;
   }
-  // The small dialogs are made when first used; the font list takes a while to fill.
   if (!importDialog_) {
     importDialog_ = new PictureImportDialog(this);
     ConnectSource(importDialog_);

@@ -71,6 +71,7 @@ class TEditForm : public QDialog {
   QPushButton* RedoBtn;
   QPushButton* ImportBtn;
   QPushButton* FontTextBtn;
+  // Made when first used, so that start-up does not fill the font list.
   PictureImportDialog* importDialog_ = nullptr;
   FontTextDialog* fontTextDialog_ = nullptr;
 };

@@ -63,10 +63,10 @@ class EditFormTest : public MainWindowTest {
   static void Press(QDialog* source, QDialogButtonBox::StandardButton which) {
     QTest::mouseClick(source->findChild<QDialogButtonBox*>()->button(which), Qt::LeftButton);
   }
-  void SaveScreenshot(const char* name) {
+  static void SaveScreenshot(QWidget* widget, const char* name) {
     const QString folder = ROTALUX_BINARY_DIR "/screenshots";
     ASSERT_TRUE(QDir().mkpath(folder));
-    EXPECT_TRUE(Dialog()->grab().save(folder + "/" + name));
+    EXPECT_TRUE(widget->grab().save(folder + "/" + name));
   }
 
   // The line's image as the grid holds it: position x is column 155 - x.
@@ -263,7 +263,8 @@ TEST_F(EditFormTest, ImportShowsThePictureAtOnceAndKeepsItAsOneUndoStep) {
   level->setValue(256 - 1);
   EXPECT_EQ(Grid(), AsGrid(ArrowLine(LanguageMode::English, Threshold{255, false})));
   level->setValue(otsu);
-  SaveScreenshot("editor-import.png");
+  SaveScreenshot(Dialog(), "editor-import.png");
+  SaveScreenshot(Import(), "import-dialog.png");
 
   Press(Import(), QDialogButtonBox::Ok);
   EXPECT_FALSE(Import()->isVisible());
@@ -344,7 +345,8 @@ TEST_F(EditFormTest, TextInAnyFontIsDrawnLiveInEachMode) {
       DrawFontText(u"こんにちは", {"WenQuanYi Micro Hei", false}, LanguageMode::Chinese),
       LanguageMode::Chinese, {127, false});
   EXPECT_EQ(Grid(), AsGrid(hello));
-  SaveScreenshot("editor-font-text-cn.png");
+  SaveScreenshot(Dialog(), "editor-font-text-cn.png");
+  SaveScreenshot(FontText(), "font-text-dialog.png");
   Press(FontText(), QDialogButtonBox::Ok);
   EXPECT_TRUE(EnabledIn("UndoBtn"));
   ClickIn("UndoBtn");

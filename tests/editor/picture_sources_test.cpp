@@ -39,10 +39,11 @@ QImage LeftHalfWhite(QColor rightHalf) {
 
 // A 2 x 1 GIF, a white and a black pixel: the palette, then the LZW codes
 // clear, 0, 1, end in three bits each.
-const std::string kGif(
+constexpr char kGifBytes[] =
     "GIF89a\x02\x00\x01\x00\x80\x00\x00\xff\xff\xff\x00\x00\x00"
-    ",\x00\x00\x00\x00\x02\x00\x01\x00\x00\x02\x02\x44\x0a\x00;",
-    37);
+    ",\x00\x00\x00\x00\x02\x00\x01\x00\x00\x02\x02\x44\x0a\x00;";
+// The bytes hold zeros, so the length comes from the array, without its final zero.
+const std::string kGif(kGifBytes, sizeof kGifBytes - 1);
 
 const char kSvg[] =
     R"(<svg xmlns="http://www.w3.org/2000/svg" width="28" height="14" viewBox="0 0 28 14">)"
