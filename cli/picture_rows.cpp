@@ -15,45 +15,39 @@ namespace {
 
 constexpr char kBoldSuffix[] = ":bold";
 
-// "ROW=VALUE" with ROW 1..8.
-std::optional<PictureRow> ReadRowValue(const std::string& arg, std::string& fault) {
+// "ROW=VALUE" with ROW 1..8: the row, and VALUE in `value`.
+std::optional<int> ReadRowValue(const std::string& arg, std::string& value) {
   const std::size_t equals = arg.find('=');
-  const std::optional<int> row =
-      equals == std::string::npos
-          ? std::nullopt
-          : ParseNumber(std::string_view(arg).substr(0, equals), 1, kUsableLines);
-  if (!row) {
-    fault = "'" + ShownPath(arg) + "' is not ROW=VALUE with ROW 1.." + std::to_string(kUsableLines);
-    return std::nullopt;
-  }
-  PictureRow picture;
-  picture.row = *row;
-  picture.path = arg.substr(equals + 1);
-  return picture;
+  if (equals == std::string::npos) return std::nullopt;
+  value = arg.substr(equals + 1);
+  return ParseNumber(std::string_view(arg).substr(0, equals), 1, kUsableLines);
 }
 
-bool AddRow(const std::string& option, const std::string& arg, bool fromFile,
-            PictureOptions& options, std::string& fault) {
-  std::optional<PictureRow> row = ReadRowValue(arg, fault);
+bool AddRow(const std::string& option, const std::string& arg, PictureOptions& options,
+            std::string& fault) {
+  PictureRow picture;
+  std::string value;
+  const std::optional<int> row = ReadRowValue(arg, value);
   if (!row) {
-    fault = option + ": " + fault;
+    fault = option + ": '" + ShownPath(arg) + "' is not ROW=VALUE with ROW 1.." +
+            std::to_string(kUsableLines);
     return false;
   }
-  if (std::ranges::any_of(options.rows, [&](const PictureRow& r) { return r.row == row->row; })) {
-    fault = option + ": row " + std::to_string(row->row) + " already has a picture";
+  if (std::ranges::any_of(options.rows, [&](const PictureRow& r) { return r.row == *row; })) {
+    fault = option + ": row " + std::to_string(*row) + " already has a picture";
     return false;
   }
-  row->fromFile = fromFile;
-  if (!fromFile) {
-    const std::optional<std::u16string> text = Utf8ToUtf16(row->path);
-    if (!text) {
-      fault = option + ": the text is not valid UTF-8";
-      return false;
-    }
-    row->text = *text;
-    row->path.clear();
+  picture.row = *row;
+  picture.fromFile = option == "--picture";
+  if (picture.fromFile) {
+    picture.path = value;
+  } else if (const std::optional<std::u16string> text = Utf8ToUtf16(value)) {
+    picture.text = *text;
+  } else {
+    fault = option + ": the text is not valid UTF-8";
+    return false;
   }
-  options.rows.push_back(*row);
+  options.rows.push_back(picture);
   return true;
 }
 
@@ -83,7 +77,7 @@ bool ReadPictureOption(const Arguments& args, std::size_t& i, PictureOptions& op
   }
   const std::string& value = args[++i];
   if (option == "--picture" || option == "--font-text") {
-    AddRow(option, value, option == "--picture", options, fault);
+    AddRow(option, value, options, fault);
   } else if (option == "--font") {
     if (options.font) fault = "--font is given twice";
     options.font = FontNamed(value);

@@ -21,6 +21,7 @@ namespace {
 // An SVG is drawn this many times larger than the line, so that averaging
 // it down smooths its edges as it does for a large bitmap.
 constexpr int kSvgOversampling = 8;
+constexpr std::size_t kMebibyte = 1024 * 1024;
 
 bool HasSvgSuffix(const std::string& path) {
   std::string lower = path.substr(path.find_last_of('/') + 1);
@@ -69,7 +70,9 @@ std::optional<Raster> ReadPictureFile(const std::string& path, LanguageMode mode
                                       std::string& fault) {
   std::string reason;
   const std::optional<std::string> bytes = ReadRegularFile(path, kMostPictureBytes, reason);
-  if (bytes && bytes->size() > kMostPictureBytes) reason = "it is larger than 64 MiB";
+  if (bytes && bytes->size() > kMostPictureBytes) {
+    reason = "it is larger than " + std::to_string(kMostPictureBytes / kMebibyte) + " MiB";
+  }
   if (!reason.empty()) {
     fault = ShownPath(path) + ": " + reason;
     return std::nullopt;

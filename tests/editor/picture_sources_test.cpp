@@ -102,6 +102,8 @@ TEST(PictureFileTest, AFileThatCannotBeReadIsNamedWithTheReason) {
   ASSERT_EQ(::mkfifo((dir + "/fifo.png").c_str(), 0600), 0);
   ASSERT_EQ(::mkdir((dir + "/folder.png").c_str(), 0700), 0);
   ASSERT_TRUE(PutFile(dir + "/line\nbreak.png", "x"));
+  ASSERT_TRUE(PutFile(dir + "/huge.png", ""));
+  ASSERT_EQ(::truncate((dir + "/huge.png").c_str(), kMostPictureBytes + 1), 0);
   struct FaultCase {
     std::string name;
     std::string reason;
@@ -116,6 +118,7 @@ TEST(PictureFileTest, AFileThatCannotBeReadIsNamedWithTheReason) {
       {"fifo.png", "cannot be opened: it is a FIFO, not a regular file"},
       {"folder.png", "cannot be opened: it is a directory, not a regular file"},
       {"line\nbreak.png", "cannot be read as a picture: "},
+      {"huge.png", "it is larger than 64 MiB"},
   };
   for (const FaultCase& c : cases) {
     std::string fault;
