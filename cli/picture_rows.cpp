@@ -23,7 +23,9 @@ std::optional<int> ReadRowValue(const std::string& arg, std::string& value) {
   return ParseNumber(std::string_view(arg).substr(0, equals), 1, kUsableLines);
 }
 
-bool AddRow(const std::string& option, const std::string& arg, PictureOptions& options,
+// Adds the row of "--picture ROW=FILE" or "--font-text ROW=TEXT"; on a bad value
+// `fault` says why.
+void AddRow(const std::string& option, const std::string& arg, PictureOptions& options,
             std::string& fault) {
   PictureRow picture;
   std::string value;
@@ -31,11 +33,11 @@ bool AddRow(const std::string& option, const std::string& arg, PictureOptions& o
   if (!row) {
     fault = option + ": '" + ShownPath(arg) + "' is not ROW=VALUE with ROW 1.." +
             std::to_string(kUsableLines);
-    return false;
+    return;
   }
   if (std::ranges::any_of(options.rows, [&](const PictureRow& r) { return r.row == *row; })) {
     fault = option + ": row " + std::to_string(*row) + " already has a picture";
-    return false;
+    return;
   }
   picture.row = *row;
   picture.fromFile = option == "--picture";
@@ -45,10 +47,9 @@ bool AddRow(const std::string& option, const std::string& arg, PictureOptions& o
     picture.text = *text;
   } else {
     fault = option + ": the text is not valid UTF-8";
-    return false;
+    return;
   }
   options.rows.push_back(picture);
-  return true;
 }
 
 FontChoice FontNamed(const std::string& value) {
