@@ -3,6 +3,7 @@
 #include <QGroupBox>
 #include <QPushButton>
 
+#include "app/control_input.h"
 #include "app/language_pictures.h"
 
 namespace rotalux {
@@ -16,6 +17,7 @@ QPushButton* MakeButton(const char* name, const QRect& place, QWidget* parent) {
   auto* button = new QPushButton(parent);
   button->setObjectName(name);
   button->setGeometry(place);
+  PressOnEnter(button);
   return button;
 }
 

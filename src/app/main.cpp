@@ -6,6 +6,7 @@
 #include "app/display_font.h"
 #include "app/main_form.h"
 #include "app/qt_prompts.h"
+#include "app/run_settings.h"
 #include "device/hidapi_backend.h"
 #include "device/udev_monitor.h"
 
@@ -26,6 +27,7 @@ int main(int argc, char* argv[]) {
   std::signal(SIGXFSZ, SIG_IGN);
   QApplication application(argc, argv);
   application.setApplicationDisplayName(kApplicationTitle);
+  const rotalux::RunSettings runSettings;
   rotalux::DisplayFont displayFont;
   displayFont.InstallDisplayFont();
   try {

@@ -13,7 +13,11 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QShowEvent>
+#include <QWindow>
+#include <utility>
 
+#include "app/command_guard.h"
 #include "app/edit_form.h"
 #include "app/form_fonts.h"
 #include "app/language_texts.h"
@@ -84,6 +88,7 @@ TMainForm::TMainForm(Prompts& prompts, HidBackend& hid, DeviceNotifications& not
 
   table_->onLanguageSetup = [this](LanguageMode mode) { ShowLanguage(mode); };
   SetupEnglish();
+  commands_ = std::make_unique<CommandGuard>(*table_, prompts_);
   ConnectHandlers();
   FormCreate();
   // The editor lives as long as the window and is only shown and hidden.
@@ -94,15 +99,31 @@ TMainForm::~TMainForm() {
   StopReadThread();
 }
 
+template <typename Control, typename Signal>
+void TMainForm::ConnectCommand(Control* control, Signal signal, void (TMainForm::*handler)()) {
+  connect(control, signal, this, [this, handler] { RunCommand([&] { (this->*handler)(); }); });
+}
+
+bool TMainForm::RunCommand(const std::function<void()>& command) {
+  return commands_->Run(command);
+}
+
 void TMainForm::ConnectHandlers() {
   for (const auto& row : rows_) {
-    connect(row->Edit(), &QLineEdit::textChanged, this, &TMainForm::maskeditOnChange);
+    ConnectCommand(row->Edit(), &QLineEdit::textChanged, &TMainForm::maskeditOnChange);
     row->Edit()->installEventFilter(this);
   }
   // activated comes from the user only, never from a selection by program.
-  connect(rows_[0]->List(EffectList::Open), &QComboBox::activated, this, &TMainForm::CBA1Change);
-  connect(rows_[0]->List(EffectList::Close), &QComboBox::activated, this, &TMainForm::CBB1Change);
-  connect(rows_[0]->List(EffectList::Turn), &QComboBox::activated, this, &TMainForm::CBB1Change);
+  // Every usable row's lists share the handlers of row 1, so that no change
+  // of an effect is closed away unsaved.
+  for (int line = 0; line < kUsableLines; ++line) {
+    ConnectCommand(rows_[line]->List(EffectList::Open), &QComboBox::activated,
+                   &TMainForm::CBA1Change);
+    ConnectCommand(rows_[line]->List(EffectList::Close), &QComboBox::activated,
+                   &TMainForm::CBB1Change);
+    ConnectCommand(rows_[line]->List(EffectList::Turn), &QComboBox::activated,
+                   &TMainForm::CBB1Change);
+  }
 
   const std::pair<QPushButton*, void (TMainForm::*)()> commands[] = {
       {buttons_.BtnCn, &TMainForm::BtnCnClick},
@@ -117,22 +138,31 @@ void TMainForm::ConnectHandlers() {
       {buttons_.BtnExit, &TMainForm::BtnExitClick},
   };
   for (const auto& [button, handler] : commands)
-    connect(button, &QPushButton::clicked, this, handler);
+    ConnectCommand(button, &QPushButton::clicked, handler);
 
-  for (QPushButton* key : keyboards_.CNScrollBox->Buttons()) {
-    connect(key, &QPushButton::clicked, this, &TMainForm::CNBtnClick);
-  }
-  for (QPushButton* key : keyboards_.EngScrollBox->Buttons()) {
-    connect(key, &QPushButton::clicked, this, &TMainForm::EngBtnClick);
-  }
+  for (QPushButton* key : keyboards_.CNScrollBox->Buttons())
+    ConnectCommand(key, &QPushButton::clicked, &TMainForm::CNBtnClick);
+  for (QPushButton* key : keyboards_.EngScrollBox->Buttons())
+    ConnectCommand(key, &QPushButton::clicked, &TMainForm::EngBtnClick);
 }
 
 void TMainForm::FormCreate() {
+  CentreOnScreen();
+}
+
+void TMainForm::CentreOnScreen() {
   const QRect screen =
       (this->screen() ? this->screen() : QGuiApplication::primaryScreen())->geometry();
   const QSize outer = frameGeometry().size();
   move(screen.x() + (screen.width() - outer.width()) / 2,
        screen.y() + (screen.height() - outer.height()) / 2);
+}
+
+// A window manager adds its frame only when the window is mapped, so the
+// window is centred once more when it is first on screen, by its outer size.
+void TMainForm::showEvent(QShowEvent* event) {
+  QWidget::showEvent(event);
+  if (!centredWithFrame_ && windowHandle()) windowHandle()->installEventFilter(this);
 }
 
 void TMainForm::SetupChinese() {
@@ -236,12 +266,16 @@ void TMainForm::BtnClearClick() {
 
 void TMainForm::BtnExitClick() {
   BtnStopClick();
-  StopReadThread();
   close();
 }
 
+// The download goes on while the user answers the question to save, and
+// stops only once the window really closes.
 void TMainForm::closeEvent(QCloseEvent* event) {
-  if (FormClose()) {
+  bool closing = false;
+  RunCommand([&] { closing = FormClose(); });
+  if (closing) {
+    device_->StopDownload();
     event->accept();
   } else {
     event->ignore();
@@ -260,7 +294,12 @@ void TMainForm::maskeditOnChange() {
 bool TMainForm::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::MouseButtonRelease && qobject_cast<QLineEdit*>(watched) &&
       static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
-    maskeditOnClick(TagOf(watched));
+    RunCommand([&] { maskeditOnClick(TagOf(watched)); });
+  }
+  if (event->type() == QEvent::Expose && watched == windowHandle() && windowHandle()->isExposed() &&
+      !std::exchange(centredWithFrame_, true)) {
+    windowHandle()->removeEventFilter(this);
+    CentreOnScreen();
   }
   return QWidget::eventFilter(watched, event);
 }
@@ -270,10 +309,10 @@ void TMainForm::maskeditOnClick(int row) {
 }
 
 void TMainForm::CBA1Change() {
-  table_->NoteRow1ListChanged();
+  table_->NoteListChanged();
 }
 
-// The close and turn lists of row 1 change the table as its open list does.
+// The close and turn lists change the table as the open lists do.
 void TMainForm::CBB1Change() {
   CBA1Change();
 }

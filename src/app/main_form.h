@@ -2,6 +2,7 @@
 
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -14,9 +15,11 @@
 
 class QCloseEvent;
 class QScrollArea;
+class QShowEvent;
 
 namespace rotalux {
 
+class CommandGuard;
 class DeviceNotifications;
 class FanPreview;
 class HidBackend;
@@ -42,6 +45,7 @@ class TMainForm : public QWidget, private EntryFeedback {
   MessageTable& Table() { return *table_; }
   RowControls& Row(int line) { return *rows_[line]; }
   const FanPreview& Preview() const { return *fanPreview_; }
+  QtDeviceLink& Device() { return *device_; }
   // The file last chosen for opening; empty at start.
   const std::string& OpenedFileName() const { return openedFileName_; }
 
@@ -73,14 +77,20 @@ class TMainForm : public QWidget, private EntryFeedback {
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
   void ShowBadCharacterMessage() override;
   void MoveCaretToEnd(int row) override;
 
+  // Runs a handler as one command: a fault is shown and leaves the table as it was.
+  bool RunCommand(const std::function<void()>& command);
+  template <typename Control, typename Signal>
+  void ConnectCommand(Control* control, Signal signal, void (TMainForm::*handler)());
   void ConnectHandlers();
   void FormCreate();
+  void CentreOnScreen();
   bool FormClose();
   bool SaveTable();
   void ShowLanguage(LanguageMode mode);
@@ -94,6 +104,8 @@ class TMainForm : public QWidget, private EntryFeedback {
   std::string openedFileName_;
   std::array<std::unique_ptr<RowControls>, kRowControls> rows_;
   std::unique_ptr<MessageTable> table_;
+  std::unique_ptr<CommandGuard> commands_;
+  bool centredWithFrame_ = false;
   QScrollArea* DataScrollBox;
   CommandButtons buttons_;
   KeyboardArea keyboards_;

@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QGuiApplication>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QString>
 
 namespace rotalux {
@@ -33,10 +34,21 @@ void QtPrompts::ShowBox(const std::string& text, const std::string& caption) {
   QMessageBox::information(parent_, QString::fromStdString(caption), QString::fromStdString(text));
 }
 
-bool QtPrompts::AskYesNo(const std::string& text, const std::string& caption) {
-  return QMessageBox::question(parent_, QString::fromStdString(caption),
-                               QString::fromStdString(text), QMessageBox::Yes | QMessageBox::No,
-                               QMessageBox::Yes) == QMessageBox::Yes;
+Answer QtPrompts::AskYesNo(const std::string& text, const std::string& caption) {
+  QMessageBox box(QMessageBox::Question, QString::fromStdString(caption),
+                  QString::fromStdString(text), QMessageBox::Yes | QMessageBox::No, parent_);
+  box.setDefaultButton(QMessageBox::Yes);
+  // Qt makes No the answer to Esc and to the close button when the box has
+  // no Cancel. A hidden Cancel takes both, so the box still shows Yes and No.
+  box.addButton(QMessageBox::Cancel)->hide();
+  switch (box.exec()) {
+    case QMessageBox::Yes:
+      return Answer::Yes;
+    case QMessageBox::No:
+      return Answer::No;
+    default:
+      return Answer::Dismissed;
+  }
 }
 
 bool QtPrompts::AskOkCancel(const std::string& text, const std::string& caption) {

@@ -19,7 +19,7 @@ class QtPrompts : public Prompts {
 
   void ShowMessage(const std::string& text) override;
   void ShowBox(const std::string& text, const std::string& caption) override;
-  bool AskYesNo(const std::string& text, const std::string& caption) override;
+  Answer AskYesNo(const std::string& text, const std::string& caption) override;
   bool AskOkCancel(const std::string& text, const std::string& caption) override;
   void ShowError(const std::string& text) override;
   std::optional<std::string> AskOpenFileName(const FileFilter& filter) override;

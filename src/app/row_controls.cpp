@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 
+#include "app/control_input.h"
 #include "app/form_fonts.h"
 #include "app/language_texts.h"
 #include "render/entry_rules.h"
@@ -34,6 +35,7 @@ QComboBox* MakeList(const char* prefix, int row, int x, int top, QWidget* parent
   list->setObjectName(QStringLiteral("%1%2").arg(prefix).arg(row));
   list->setProperty("Tag", row);
   list->setGeometry(x, top, kListWidth, kListHeight);
+  TakeWheelOnlyWithFocus(list);
   return list;
 }
 
@@ -123,6 +125,7 @@ void RowControls::ResetLists(LanguageMode mode) {
       box->addItem(QString::fromUtf8(EffectItem(list, index, mode)));
     }
     box->setCurrentIndex(0);
+    FitDropDownToItems(box);
   }
 }
 

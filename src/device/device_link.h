@@ -18,8 +18,8 @@ namespace rotalux {
 //
 // Its owner ticks USBTimerTimer on the timer it was given (QtDeviceLink does
 // this for Qt programs). The window calls StartUp while it is created,
-// BtnSendClick with the built image after stopping the preview, and
-// StopReadThread on Exit and when it is destroyed.
+// BtnSendClick with the built image after stopping the preview,
+// StopDownload once it closes, and StopReadThread when it is destroyed.
 class DeviceLink {
  public:
   // The reader of each download runs on a thread of its own unless
@@ -37,6 +37,8 @@ class DeviceLink {
   void BtnSendClick(std::vector<std::uint8_t> image) { transfer_.BtnSendClick(std::move(image)); }
   void USBTimerTimer() { transfer_.USBTimerTimer(); }
   void StopReadThread() { transfer_.StopReadThread(); }
+  // Ends a running download, its reader and its timer, without a message.
+  void StopDownload() { transfer_.StopDownload(); }
 
   HidLink& Link() { return link_; }
   ReportTransfer& Transfer() { return transfer_; }

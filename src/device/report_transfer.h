@@ -52,7 +52,8 @@ class ReportTransfer {
   // Ends the report reader, waiting for it; nothing when none runs.
   void StopReadThread();
 
-  // The fan has gone: the reader and the timer stop, without a message.
+  // Ends the download, its reader and its timer, without a message: the fan
+  // has gone, or the window closes.
   void StopDownload();
 
   // How long a report may stay unanswered before the download fails.

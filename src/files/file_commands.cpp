@@ -34,7 +34,7 @@ bool MayReplace(const fs::path& target, Prompts& prompts) {
   std::error_code error;
   const fs::path shown = fs::absolute(target, error);
   return prompts.AskYesNo(ShownPath((error ? target : shown).native()) + kReplaceQuestion,
-                          kQuestionCaption);
+                          kQuestionCaption) == Answer::Yes;
 }
 
 }  // namespace
@@ -88,8 +88,16 @@ bool OpenMessageFile(const std::string& path, MessageTable& table, Prompts& prom
 
 bool AskToSaveTable(const MessageTable& table, Prompts& prompts,
                     const std::function<bool()>& save) {
-  if (!table.ShouldAskToSave() || !prompts.AskYesNo(kSaveQuestion, kQuestionCaption)) return true;
-  return save();
+  if (!table.ShouldAskToSave()) return true;
+  switch (prompts.AskYesNo(kSaveQuestion, kQuestionCaption)) {
+    case Answer::Yes:
+      return save();
+    case Answer::No:
+      return true;
+    case Answer::Dismissed:
+      break;
+  }
+  return false;
 }
 
 }  // namespace rotalux

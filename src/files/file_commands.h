@@ -33,7 +33,8 @@ bool OpenMessageFile(const std::string& path, MessageTable& table, Prompts& prom
 
 // Asks "You want to save the data?" when the table has unsaved text and runs
 // `save` on Yes. Returns whether the table may now be given up: nothing was
-// to be saved, the user answered No, or `save` wrote the file.
+// to be saved, the user answered No, or `save` wrote the file. A question
+// dismissed with Esc or the close button gives nothing up.
 bool AskToSaveTable(const MessageTable& table, Prompts& prompts, const std::function<bool()>& save);
 
 }  // namespace rotalux

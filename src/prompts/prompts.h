@@ -13,6 +13,10 @@ struct FileFilter {
   bool operator==(const FileFilter&) const = default;
 };
 
+// How the user left a Yes/No box: Dismissed is Esc or the title bar's
+// close button, which choose neither.
+enum class Answer { Yes, No, Dismissed };
+
 // Where the program shows its notices and asks its questions. The window
 // uses message boxes; tests answer from a script, so nothing ever blocks.
 // Texts are UTF-8; paths are bytes, as the system names the files.
@@ -26,8 +30,8 @@ class Prompts {
   // A modal box with an OK button and a caption of its own.
   virtual void ShowBox(const std::string& text, const std::string& caption) = 0;
 
-  // A message box with Yes and No; true for Yes.
-  virtual bool AskYesNo(const std::string& text, const std::string& caption) = 0;
+  // A message box with Yes and No.
+  virtual Answer AskYesNo(const std::string& text, const std::string& caption) = 0;
 
   // A message box with OK and Cancel; true for OK.
   virtual bool AskOkCancel(const std::string& text, const std::string& caption) = 0;

@@ -46,8 +46,8 @@ class MessageTable {
   // A click into the edit of row `row` (1..12).
   void NoteRowClicked(int row);
 
-  // The user changed one of the lists of row 1.
-  void NoteRow1ListChanged() { Modified = true; }
+  // The user changed an effect list of one of rows 1..8.
+  void NoteListChanged() { Modified = true; }
 
   std::array<ColumnImage, kRowControls> ColumnImages{};
   int CurrentLine = 0;

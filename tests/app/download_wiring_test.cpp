@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "device/download_image.h"
+#include "device/qt_device_link.h"
 #include "main_window_fixture.h"
 
 namespace rotalux {
@@ -108,6 +109,33 @@ TEST_F(DownloadWiringTest, FanUnpluggedDuringADownloadStopsItWithoutSuccess) {
   ASSERT_EQ(received.size(), kReportsBeforeUnplug * 8 + image.size());
   EXPECT_TRUE(std::equal(image.begin(), image.end(), received.end() - image.size()));
   EXPECT_EQ(prompts.History().size(), 1u);
+}
+
+TEST_F(DownloadWiringTest, ExitWhoseSaveIsCancelledLeavesTheDownloadRunningToItsEnd) {
+  const std::string fan = PlugInFan();
+  QTest::keyClicks(Edit(1), "HI");
+  const std::vector<std::uint8_t> image = BuildDownloadImage(form.Table());
+  Click("BtnSend");
+  prompts.QueueAnswer(true);  // save, and the save dialog is then cancelled
+  Click("BtnExit");
+  EXPECT_TRUE(form.isVisible());
+  ASSERT_EQ(prompts.QuestionCount(), 1);
+  WaitUntil([&] { return prompts.MessageCount() > 0; });
+  EXPECT_EQ(prompts.History().back().text, kSuccess);
+  EXPECT_EQ(hid.ReceivedBytes(fan), image);
+}
+
+TEST_F(DownloadWiringTest, ExitThatClosesTheWindowStopsTheDownloadWithIt) {
+  const std::string fan = PlugInFan();
+  QTest::keyClicks(Edit(1), "HI");
+  Click("BtnSend");
+  ASSERT_TRUE(form.Device().Transfer().ReadThreadRunning());
+  prompts.QueueAnswer(false);
+  Click("BtnExit");
+  EXPECT_FALSE(form.isVisible());
+  EXPECT_FALSE(form.Device().Transfer().ReadThreadRunning());
+  EXPECT_FALSE(form.Device().Timer().Enabled());
+  EXPECT_EQ(prompts.MessageCount(), 0);
 }
 
 }  // namespace

@@ -144,18 +144,31 @@ TEST_F(MainWindowTest, ClickingRowsMovesCurrentLineAndRowsInUseOnly) {
   EXPECT_FALSE(form.Table().Modified);
 }
 
-TEST_F(MainWindowTest, OnlyUserChangesOfRow1ListsMarkModified) {
-  QTest::keyClicks(Edit(1), "a");
+TEST_F(MainWindowTest, UserChangesOfTheListsOfEveryRowMarkModified) {
+  for (int row = 1; row < kUsableLines; ++row) QTest::keyClicks(Edit(row), "a");
   form.Table().Modified = false;
-  form.Row(0).SetItemIndex(EffectList::Open, 3);
-  QTest::keyClick(Find("CBB2"), Qt::Key_Down);
-  EXPECT_EQ(Find<QComboBox>("CBB2")->currentIndex(), 1);
-  EXPECT_FALSE(form.Table().Modified);
-  for (const char* list : {"CBA1", "CBB1", "CBC1"}) {
-    form.Table().Modified = false;
-    QTest::keyClick(Find(list), Qt::Key_Down);
-    EXPECT_TRUE(form.Table().Modified) << list;
+  form.Row(1).SetItemIndex(EffectList::Open, 3);
+  EXPECT_FALSE(form.Table().Modified) << "a selection by program";
+  for (int row = 1; row <= kUsableLines; ++row) {
+    for (const char* prefix : {"CBA", "CBB", "CBC"}) {
+      const std::string name = prefix + std::to_string(row);
+      auto* list = Find<QComboBox>(name.c_str());
+      form.Table().Modified = false;
+      const int before = list->currentIndex();
+      QTest::keyClick(list, Qt::Key_Down);
+      EXPECT_EQ(list->currentIndex(), before + 1) << name;
+      EXPECT_TRUE(form.Table().Modified) << name;
+    }
   }
+}
+
+TEST_F(MainWindowTest, ExitAfterChangingAnEffectOfRow2Asks) {
+  QTest::keyClicks(Edit(1), "a");
+  QTest::keyClicks(Edit(2), "b");
+  form.Table().Modified = false;
+  QTest::keyClick(Find("CBB2"), Qt::Key_Down);
+  Click("BtnExit");
+  EXPECT_EQ(prompts.QuestionCount(), 1);
 }
 
 TEST_F(MainWindowTest, ClearEmptiesTextsAndImagesAndLeavesNothingToAsk) {

@@ -233,17 +233,18 @@ TEST_F(FileCommandsTest, TheTableMayBeGivenUpOnlyWhenNothingIsLeftUnsaved) {
     bool modified;
     bool hasText;
     bool hasPicture;
-    std::optional<bool> answer;  // none: no question expected
+    std::optional<Answer> answer;  // none: no question expected
     bool written;
     bool mayGiveUp;
   };
   const Case cases[] = {
       {"not modified", false, true, true, std::nullopt, false, true},
       {"modified without text or picture", true, false, false, std::nullopt, false, true},
-      {"modified, a picture without text", true, false, true, false, false, true},
-      {"user answers No", true, true, true, false, false, true},
-      {"saved", true, true, true, true, true, true},
-      {"save wrote nothing", true, true, true, true, false, false},
+      {"modified, a picture without text", true, false, true, Answer::No, false, true},
+      {"user answers No", true, true, true, Answer::No, false, true},
+      {"saved", true, true, true, Answer::Yes, true, true},
+      {"save wrote nothing", true, true, true, Answer::Yes, false, false},
+      {"question dismissed with Esc", true, true, true, Answer::Dismissed, false, false},
   };
   for (const Case& c : cases) {
     ScriptedPrompts script;
@@ -258,7 +259,7 @@ TEST_F(FileCommandsTest, TheTableMayBeGivenUpOnlyWhenNothingIsLeftUnsaved) {
     });
     EXPECT_EQ(mayGiveUp, c.mayGiveUp) << c.what;
     EXPECT_EQ(script.QuestionCount(), c.answer ? 1 : 0) << c.what;
-    EXPECT_EQ(saves, c.answer.value_or(false) ? 1 : 0) << c.what;
+    EXPECT_EQ(saves, c.answer == Answer::Yes ? 1 : 0) << c.what;
     if (c.answer) {
       EXPECT_EQ(script.History()[0].text, "You want to save the data?");
       EXPECT_EQ(script.History()[0].caption, "Warring");

@@ -1,27 +1,36 @@
 #include "support/scripted_prompts.h"
 
 #include <algorithm>
+#include <stdexcept>
+#include <utility>
 
 namespace rotalux {
 
+void ScriptedPrompts::ThrowIfFailing() {
+  if (failure_) throw std::runtime_error(*std::exchange(failure_, std::nullopt));
+}
+
 void ScriptedPrompts::ShowMessage(const std::string& text) {
+  ThrowIfFailing();
   history_.push_back({text, "", false});
 }
 
 void ScriptedPrompts::ShowBox(const std::string& text, const std::string& caption) {
+  ThrowIfFailing();
   history_.push_back({text, caption, false});
 }
 
-bool ScriptedPrompts::AskYesNo(const std::string& text, const std::string& caption) {
+Answer ScriptedPrompts::AskYesNo(const std::string& text, const std::string& caption) {
+  ThrowIfFailing();
   history_.push_back({text, caption, true});
-  if (answers_.empty()) return false;
-  const bool yes = answers_.front();
+  if (answers_.empty()) return Answer::No;
+  const Answer answer = answers_.front();
   answers_.pop_front();
-  return yes;
+  return answer;
 }
 
 bool ScriptedPrompts::AskOkCancel(const std::string& text, const std::string& caption) {
-  return AskYesNo(text, caption);
+  return AskYesNo(text, caption) == Answer::Yes;
 }
 
 void ScriptedPrompts::ShowError(const std::string& text) {
@@ -37,6 +46,7 @@ std::optional<std::string> ScriptedPrompts::AskSaveFileName(const FileFilter& fi
 }
 
 std::optional<std::string> ScriptedPrompts::AnswerDialog(bool save, const FileFilter& filter) {
+  ThrowIfFailing();
   dialogs_.push_back({save, filter});
   if (fileNames_.empty()) return std::nullopt;
   std::optional<std::string> path = std::move(fileNames_.front());

@@ -27,16 +27,21 @@ class ScriptedPrompts : public Prompts {
 
   void ShowMessage(const std::string& text) override;
   void ShowBox(const std::string& text, const std::string& caption) override;
-  bool AskYesNo(const std::string& text, const std::string& caption) override;
+  Answer AskYesNo(const std::string& text, const std::string& caption) override;
   bool AskOkCancel(const std::string& text, const std::string& caption) override;
   void ShowError(const std::string& text) override;
   std::optional<std::string> AskOpenFileName(const FileFilter& filter) override;
   std::optional<std::string> AskSaveFileName(const FileFilter& filter) override;
 
   // Yes or OK for true, No or Cancel for false.
-  void QueueAnswer(bool yes) { answers_.push_back(yes); }
+  void QueueAnswer(bool yes) { answers_.push_back(yes ? Answer::Yes : Answer::No); }
+  // Dismissed is Cancel for an OK/Cancel box.
+  void QueueAnswer(Answer answer) { answers_.push_back(answer); }
   // The path the next file dialog returns; none cancels it.
   void QueueFileName(std::optional<std::string> path) { fileNames_.push_back(std::move(path)); }
+  // The next prompt other than an error box throws std::runtime_error(what),
+  // as a command failing halfway would.
+  void FailNextPrompt(std::string what) { failure_ = std::move(what); }
   const std::vector<Dialog>& Dialogs() const { return dialogs_; }
   const std::vector<Shown>& History() const { return history_; }
   int QuestionCount() const;
@@ -45,11 +50,13 @@ class ScriptedPrompts : public Prompts {
 
  private:
   std::optional<std::string> AnswerDialog(bool save, const FileFilter& filter);
+  void ThrowIfFailing();
 
-  std::deque<bool> answers_;
+  std::deque<Answer> answers_;
   std::deque<std::optional<std::string>> fileNames_;
   std::vector<Shown> history_;
   std::vector<Dialog> dialogs_;
+  std::optional<std::string> failure_;
 };
 
 }  // namespace rotalux

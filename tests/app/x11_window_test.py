@@ -1,0 +1,189 @@
+"""The window under a real X server and window manager, driven as a user
+drives it: Xvfb, openbox and xdotool, with a private HOME.
+
+- The window's frame, which openbox adds only once the window is mapped, is
+  centred on the screen.
+- Esc on "You want to save the data?" keeps the window and its text: a
+  later Save writes that text.
+- Save and Open through Qt's own file dialogs, then Exit: the run leaves
+  nothing in HOME and nothing in its temporary folder.
+
+Every wait lasts until what it waits for happens; the test's CTest timeout
+ends a wait for something that never does, after the line that names it.
+
+Usage: x11_window_test.py ROTALUX
+"""
+import os
+import re
+import subprocess
+import sys
+import tempfile
+import time
+
+SCREEN = (1024, 768)
+CLIENT = (691, 432)
+POLL_SECONDS = 0.05
+
+# Centres of controls in the window's client area.
+EDIT_ROW_1 = (2 + 8 + 24 + 100, 44 + 30 + 8 + 11)
+COMMANDS = (170 + 0, 237 + 0)  # GroupBox2, holding GroupBox4 at 0, 0
+BUTTON_CENTRE = (32, 12)
+BUTTONS = {"Open": (94, 49), "Save": (94, 81), "Exit": (94, 143)}
+
+
+def wait_for(what, condition):
+    print("waiting for", what, flush=True)
+    while True:
+        value = condition()
+        if value:
+            return value
+        time.sleep(POLL_SECONDS)
+
+
+def output(*command):
+    return subprocess.run(command, capture_output=True, text=True).stdout
+
+
+def windows(title):
+    """The visible windows whose title starts with `title`, Qt's suffix aside."""
+    return output("xdotool", "search", "--onlyvisible", "--name",
+                  "^" + re.escape(title) + "( |$)").split()
+
+
+def start_x_server():
+    read_end, write_end = os.pipe()
+    server = subprocess.Popen(
+        ["Xvfb", "-displayfd", str(write_end), "-nolisten", "tcp",
+         "-screen", "0", f"{SCREEN[0]}x{SCREEN[1]}x24"],
+        pass_fds=(write_end,), stderr=subprocess.DEVNULL)
+    os.close(write_end)
+    with os.fdopen(read_end) as announced:
+        os.environ["DISPLAY"] = ":" + announced.readline().strip()
+    return server
+
+
+def start_window_manager():
+    manager = subprocess.Popen(["openbox", "--sm-disable"],
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    wait_for("openbox", lambda: "window id" in output(
+        "xprop", "-root", "_NET_SUPPORTING_WM_CHECK"))
+    return manager
+
+
+def private_environment(base):
+    env = dict(os.environ)
+    for name in ("XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME",
+                 "QT_QPA_PLATFORM", "QT_QPA_PLATFORMTHEME"):
+        env.pop(name, None)
+    folders = {name: os.path.join(base, name) for name in ("home", "tmp", "run", "work")}
+    for folder in folders.values():
+        os.mkdir(folder, 0o700)
+    env.update(HOME=folders["home"], TMPDIR=folders["tmp"], XDG_RUNTIME_DIR=folders["run"])
+    return env, folders
+
+
+def client_origin(window):
+    info = output("xwininfo", "-id", window)
+    x = int(re.search(r"Absolute upper-left X:\s+(-?\d+)", info).group(1))
+    y = int(re.search(r"Absolute upper-left Y:\s+(-?\d+)", info).group(1))
+    return x, y
+
+
+def frame_extents(window):
+    found = re.search(r"= (\d+), (\d+), (\d+), (\d+)",
+                      output("xprop", "-id", window, "_NET_FRAME_EXTENTS"))
+    return tuple(int(n) for n in found.groups()) if found else None
+
+
+def frame_is_centred(window):
+    extents = frame_extents(window)
+    if not extents:
+        return False
+    left, right, top, bottom = extents
+    x, y = client_origin(window)
+    frame = (x - left, y - top, CLIENT[0] + left + right, CLIENT[1] + top + bottom)
+    return (frame[0], frame[1]) == ((SCREEN[0] - frame[2]) // 2, (SCREEN[1] - frame[3]) // 2)
+
+
+def click(window, point):
+    x, y = client_origin(window)
+    subprocess.run(["xdotool", "mousemove", str(x + point[0]), str(y + point[1]),
+                    "click", "1"], check=True)
+
+
+def press(window, button):
+    left, top = BUTTONS[button]
+    click(window, (COMMANDS[0] + left + BUTTON_CENTRE[0], COMMANDS[1] + top + BUTTON_CENTRE[1]))
+
+
+def keys_to(window, *keys):
+    subprocess.run(["xdotool", "windowactivate", "--sync", window], check=True)
+    subprocess.run(["xdotool", *keys], check=True)
+
+
+def answer_file_dialog(title, path):
+    dialog = wait_for(f"the {title} dialog", lambda: windows(title))[0]
+    keys_to(dialog, "type", path)
+    keys_to(dialog, "key", "Return")
+    wait_for(f"the {title} dialog to close", lambda: not windows(title))
+
+
+def left_behind(folder):
+    return sorted(os.path.relpath(os.path.join(root, name), folder)
+                  for root, dirs, files in os.walk(folder) for name in dirs + files)
+
+
+def run(rotalux, base):
+    env, folders = private_environment(base)
+    program = subprocess.Popen([rotalux], env=env)
+    try:
+        window = wait_for("the main window", lambda: windows("Rotalux -"))[0]
+        wait_for("the window's frame to be centred on the screen",
+                 lambda: frame_is_centred(window))
+        assert frame_extents(window) != (0, 0, 0, 0), "openbox gave the window no frame"
+
+        click(window, EDIT_ROW_1)
+        subprocess.run(["xdotool", "type", "HI"], check=True)
+        press(window, "Exit")
+        question = wait_for("the question to save", lambda: windows("Warring"))[0]
+        keys_to(question, "key", "Escape")
+        wait_for("the question to close", lambda: not windows("Warring"))
+        assert program.poll() is None, "Esc on the question closed the program"
+        assert windows("Rotalux -") == [window], "Esc on the question closed the window"
+
+        saved = os.path.join(folders["work"], "kept")
+        press(window, "Save")
+        answer_file_dialog("Save As", saved)
+        with open(saved + ".led", "rb") as written:
+            assert b"HI" in written.read(), "the text typed before Esc was not saved"
+        press(window, "Open")
+        answer_file_dialog("Open", saved + ".led")
+
+        press(window, "Exit")
+        status = program.wait()
+        assert status == 0, f"rotalux ended with status {status}"
+    finally:
+        if program.poll() is None:
+            program.kill()
+    for name in ("home", "tmp"):
+        assert left_behind(folders[name]) == [], f"left in {name}: {left_behind(folders[name])}"
+
+
+def main():
+    rotalux = sys.argv[1]
+    server = start_x_server()
+    manager = None
+    try:
+        manager = start_window_manager()
+        with tempfile.TemporaryDirectory() as base:
+            run(rotalux, base)
+    finally:
+        for process in (manager, server):
+            if process:
+                process.terminate()
+                process.wait()
+    print("ok")
+
+
+if __name__ == "__main__":
+    main()
