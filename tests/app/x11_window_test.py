@@ -26,7 +26,7 @@ POLL_SECONDS = 0.05
 
 # Centres of controls in the window's client area.
 EDIT_ROW_1 = (2 + 8 + 24 + 100, 44 + 30 + 8 + 11)
-COMMANDS = (170 + 0, 237 + 0)  # GroupBox2, holding GroupBox4 at 0, 0
+COMMANDS = (170, 237)  # GroupBox2; GroupBox4 with the buttons sits at its 0, 0
 BUTTON_CENTRE = (32, 12)
 BUTTONS = {"Open": (94, 49), "Save": (94, 81), "Exit": (94, 143)}
 
