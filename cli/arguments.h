@@ -1,25 +1,13 @@
 #pragma once
 
-#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
 
-#include "commands.h"
+#include "numbers.h"
 #include "table/table_types.h"
 
 namespace rotalux::cli {
-
-// A whole decimal number within least..most; none for anything else.
-std::optional<int> ParseNumber(std::string_view text, int least, int most);
-
-// A decimal number with or without a fraction or exponent, as strtod reads
-// it; none when anything is left over or it is out of range.
-std::optional<double> ParseDecimal(const std::string& text);
-
-// The number after the option at `i` when there is one within least..most;
-// `i` moves onto it.
-std::optional<int> NumberOption(const Arguments& args, std::size_t& i, int least, int most);
 
 // The mode named "en" or "cn".
 std::optional<LanguageMode> ModeNamed(std::string_view name);

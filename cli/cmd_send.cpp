@@ -4,9 +4,7 @@
 
 #include <unistd.h>
 
-#include <QByteArray>
 #include <QCoreApplication>
-#include <QCryptographicHash>
 #include <QEventLoop>
 #include <QTimer>
 #include <algorithm>
@@ -24,6 +22,7 @@
 #include "device/download_image.h"
 #include "device/download_progress_text.h"
 #include "device/hidapi_backend.h"
+#include "device/payload_digest.h"
 #include "device/qt_device_link.h"
 #include "device/simulated_hid.h"
 #include "device/udev_monitor.h"
@@ -154,17 +153,10 @@ class Fans {
   void PrintReceived(std::chrono::duration<double> elapsed) const {
     std::printf("reports: %zu\n", simulated_.ReceivedReports(simulatedFan_).size());
     std::printf("elapsed: %.3f s\n", elapsed.count());
-    std::printf("sha256: %s\n", Sha256(simulated_.ReceivedBytes(simulatedFan_)).constData());
+    std::printf("sha256: %s\n", Sha256Hex(simulated_.ReceivedBytes(simulatedFan_)).c_str());
   }
 
  private:
-  static QByteArray Sha256(const std::vector<std::uint8_t>& bytes) {
-    return QCryptographicHash::hash(
-               QByteArrayView(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
-               QCryptographicHash::Sha256)
-        .toHex();
-  }
-
   SimulatedHid simulated_;
   std::string simulatedFan_;
   std::optional<HidapiBackend> hidapi_;
@@ -231,7 +223,11 @@ int RunSend(const Arguments& args) {
   if (options->simulatedFan) {
     fans.PrintReceived(elapsed);
   } else {
+    // What the fan confirmed, and the time it took: a download is one report
+    // per 5 ms tick at best.
     std::printf("%s\n", kDownloadSucceededText);
+    std::printf("reports: %zu\n", image.size() / kPayloadLength);
+    std::printf("elapsed: %.3f s\n", elapsed.count());
   }
   return kExitOk;
 }

@@ -1,0 +1,160 @@
+// rotalux-virtual-fan: a fan made of software that the kernel takes for the
+// real one, through /dev/uhid. Rotalux and rotalux-cli find it, open it and
+// download to it as to a fan on USB; on exit it prints what it received.
+
+#include <signal.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <optional>
+#include <string>
+#include <system_error>
+#include <vector>
+
+#include "device/payload_digest.h"
+#include "device/uhid_fan.h"
+#include "device/virtual_fan.h"
+#include "files/shown_path.h"
+#include "numbers.h"
+
+namespace rotalux::cli {
+namespace {
+
+constexpr char kName[] = "rotalux-virtual-fan";
+constexpr int kMostReports = 1 << 30;
+constexpr int kMostMilliseconds = 24 * 60 * 60 * 1000;
+
+UhidFan* runningFan = nullptr;
+
+void PrintHelp() {
+  std::printf(
+      "Usage: %s [OPTIONS]\n"
+      "Plugs a virtual LED fan (USB 0c45:7701) into this system through /dev/uhid; Rotalux\n"
+      "and rotalux-cli find it and download to it as to a real fan. It answers every\n"
+      "report as the fan does until it is stopped (Ctrl+C, SIGTERM), then prints the\n"
+      "number of reports it received and the SHA-256 of their payload bytes: after one\n"
+      "whole download, what sha256sum prints for `rotalux-cli image FILE.led -o FILE.bin`.\n"
+      "It needs /dev/uhid: root, or the uhid module loaded and access to /dev/uhid.\n"
+      "\nOptions to misbehave (reports are counted from 1):\n"
+      "  --silent-after K   answer no report after report K\n"
+      "  --wrong-echo-at K  answer report K wrongly\n"
+      "  --unplug-at K      take report K without answering it and unplug the fan\n"
+      "  --replug-after MS  plug the fan in again MS milliseconds after it was unplugged\n"
+      "\nExit status: 0 when stopped, 1 when /dev/uhid fails, 2 on bad arguments.\n",
+      kName);
+}
+
+int UsageError(const std::string& message) {
+  std::fprintf(stderr, "%s: %s (see %s --help)\n", kName, message.c_str(), kName);
+  return kExitUsage;
+}
+
+std::optional<VirtualFanFaults> ParseFaults(const Arguments& args, int& status) {
+  VirtualFanFaults faults;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& option = args[i];
+    std::optional<int>* report = option == "--silent-after"    ? &faults.silentAfter
+                                 : option == "--wrong-echo-at" ? &faults.wrongEchoAt
+                                 : option == "--unplug-at"     ? &faults.unplugAt
+                                                               : nullptr;
+    if (report) {
+      *report = NumberOption(args, i, 1, kMostReports);
+      if (!*report) {
+        status = UsageError(option + " needs a report number, 1 or more");
+        return std::nullopt;
+      }
+    } else if (option == "--replug-after") {
+      const std::optional<int> ms = NumberOption(args, i, 0, kMostMilliseconds);
+      if (!ms) {
+        status = UsageError("--replug-after needs a number of milliseconds");
+        return std::nullopt;
+      }
+      faults.replugAfter = std::chrono::milliseconds(*ms);
+    } else {
+      status = UsageError("unexpected argument '" + ShownPath(option) + "'");
+      return std::nullopt;
+    }
+  }
+  if (faults.replugAfter && !faults.unplugAt) {
+    status = UsageError("--replug-after needs --unplug-at");
+    return std::nullopt;
+  }
+  return faults;
+}
+
+// What to do when /dev/uhid cannot be opened.
+std::string UhidHint(int error) {
+  if (error == ENOENT || error == ENODEV) return " (load the uhid module: modprobe uhid)";
+  if (error == EACCES || error == EPERM) {
+    return " (run as root, or give your user read and write access to /dev/uhid)";
+  }
+  return "";
+}
+
+void StopOnSignal(int) {
+  if (runningFan) runningFan->Stop();
+}
+
+void HandleStopSignals() {
+  struct sigaction action = {};
+  action.sa_handler = StopOnSignal;
+  sigemptyset(&action.sa_mask);
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
+}
+
+void PrintReceived(const VirtualFan& fan) {
+  std::printf("reports: %d\n", fan.ReportCount());
+  std::printf("sha256: %s\n", Sha256Hex(fan.ReceivedBytes()).c_str());
+  std::fflush(stdout);
+}
+
+int Run(const VirtualFanFaults& faults) {
+  const int uhid = UhidFan::OpenUhid();
+  if (uhid < 0) {
+    const int error = errno;
+    std::fprintf(stderr, "%s: cannot open /dev/uhid: %s%s\n", kName, std::strerror(error),
+                 UhidHint(error).c_str());
+    return kExitFailure;
+  }
+  VirtualFan fan(faults);
+  int status = kExitOk;
+  {
+    UhidFan device(uhid, fan);
+    device.onPlug = [](bool pluggedIn) {
+      std::fprintf(stderr, "%s: %s\n", kName,
+                   pluggedIn ? "plugged in as USB 0c45:7701" : "unplugged");
+    };
+    runningFan = &device;
+    HandleStopSignals();
+    try {
+      device.Run();
+    } catch (const std::system_error& failure) {
+      std::fprintf(stderr, "%s: %s\n", kName, failure.what());
+      status = kExitFailure;
+    }
+    runningFan = nullptr;
+  }
+  PrintReceived(fan);
+  return status;
+}
+
+}  // namespace
+}  // namespace rotalux::cli
+
+int main(int argc, char** argv) {
+  using namespace rotalux::cli;
+  const Arguments args(argv + 1, argv + argc);
+  if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
+    PrintHelp();
+    return kExitOk;
+  }
+  if (!args.empty() && args[0] == "--version") {
+    std::printf("%s %s\n", kName, ROTALUX_VERSION);
+    return kExitOk;
+  }
+  int status = kExitOk;
+  const std::optional<rotalux::VirtualFanFaults> faults = ParseFaults(args, status);
+  if (!faults) return status;
+  return Run(*faults);
+}
