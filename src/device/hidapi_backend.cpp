@@ -6,6 +6,8 @@
 #include <array>
 #include <atomic>
 
+#include "device/hidraw_scan.h"
+
 namespace rotalux {
 
 namespace {
@@ -91,14 +93,10 @@ HidapiBackend::~HidapiBackend() {
   hid_exit();
 }
 
+// Not hid_enumerate: discovery runs before every report and must fit well
+// within a 5 ms tick (see ScanHidraw). hid_open_path takes the node it names.
 std::vector<HidDeviceInfo> HidapiBackend::Enumerate() {
-  std::vector<HidDeviceInfo> devices;
-  hid_device_info* list = hid_enumerate(0, 0);
-  for (hid_device_info* info = list; info; info = info->next) {
-    devices.push_back({info->path, info->vendor_id, info->product_id});
-  }
-  hid_free_enumeration(list);
-  return devices;
+  return ScanHidraw();
 }
 
 std::shared_ptr<HidHandle> HidapiBackend::Open(const std::string& path) {
