@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <filesystem>
 #include <future>
+#include <set>
+#include <thread>
 #include <vector>
 
 namespace rotalux {
@@ -54,6 +57,57 @@ TEST(WriteGate, WriteThatOutlivesItsLimitIsNeverOvertaken) {
             WriteOutcome::Written);
   EXPECT_FALSE(secondRan);
   EXPECT_EQ(order, (std::vector<int>{1, 3}));
+}
+
+std::size_t ThreadsOfThisProcess() {
+  const std::filesystem::directory_iterator tasks("/proc/self/task");
+  return std::distance(begin(tasks), end(tasks));
+}
+
+// Runs until the process is back to `threads`; only the test's timeout ends
+// a wait for a thread that never ends.
+void WaitForThreads(std::size_t threads) {
+  while (ThreadsOfThisProcess() != threads) std::this_thread::sleep_for(1ms);
+}
+
+// A thread started for every report would cost a download more than its
+// 5 ms ticks allow on a slow machine.
+TEST(WriteGate, WritesShareOneThreadThatEndsWithTheGate) {
+  const std::size_t before = ThreadsOfThisProcess();
+  {
+    WriteGate gate;
+    std::set<std::thread::id> writers;
+    for (int i = 0; i < 50; ++i) {
+      gate.Write(
+          [&] {
+            writers.insert(std::this_thread::get_id());
+            return WriteOutcome::Written;
+          },
+          kPatience);
+    }
+    EXPECT_EQ(writers.size(), 1u);
+    EXPECT_FALSE(writers.contains(std::this_thread::get_id()));
+    EXPECT_EQ(ThreadsOfThisProcess(), before + 1);
+  }
+  WaitForThreads(before);
+}
+
+TEST(WriteGate, AWriteStuckWhenTheGateGoesEndsItsThreadOnceItReturns) {
+  const std::size_t before = ThreadsOfThisProcess();
+  std::promise<void> release;
+  {
+    WriteGate gate;
+    EXPECT_EQ(gate.Write(
+                  [&] {
+                    release.get_future().wait();
+                    return WriteOutcome::Written;
+                  },
+                  10ms),
+              WriteOutcome::TimedOut);
+  }
+  EXPECT_EQ(ThreadsOfThisProcess(), before + 1);
+  release.set_value();
+  WaitForThreads(before);
 }
 
 }  // namespace
