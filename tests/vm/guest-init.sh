@@ -84,6 +84,15 @@ list_shows_the_fan() {
   [ "$listed" = "$node" ] || { echo "expected $node"; return 1; }
 }
 
+# The fan's udev rule applies to the virtual fan too, which has no USB
+# device above it.
+rule_tags_the_fan() {
+  start_fan || return 1
+  tags=$(udevadm info --query=property "$(fan_node)" | grep '^TAGS=')
+  echo "$(fan_node): $tags"
+  case $tags in *:uaccess:*) ;; *) return 1 ;; esac
+}
+
 send_delivers_the_image() {
   start_fan || return 1
   timeout 60 rotalux-cli send /data/eight.led >/tmp/send.out 2>/tmp/send.err
@@ -120,18 +129,28 @@ send_fails() {
 
 unanswered="rotalux-cli: USB download failed: the fan did not answer."
 check list list_shows_the_fan
+check udev-rule rule_tags_the_fan
 check send send_delivers_the_image
 check silent-fan send_fails "$unanswered" --silent-after 30
 check wrong-first-answer send_fails "$unanswered" --wrong-echo-at 1
 check wrong-echo send_fails "$unanswered" --wrong-echo-at "$wrong_echo_at"
 check unplugged-fan send_fails "rotalux-cli: download failed: the fan was unplugged" --unplug-at 30
+# One test of the program; its last line is what it measured.
+real_fan_test() {
+  vm_real_fan_test --gtest_filter="$1" --gtest_brief=1 >/tmp/test.out 2>&1
+  status=$?
+  grep -v '^measured: ' /tmp/test.out
+  grep '^measured: ' /tmp/test.out
+  return $status
+}
+
 for test in RealFanTest.FanUnpluggedMidDownloadStopsItAndASendAfterItComesBackSucceeds \
   RealFanTest.PlugCyclesLeaveNoFileOrThreadBehind \
   RealFanWindowTest.ShowsConnectedWithinASecondOfTheFansCreation; do
-  check "$test" vm_real_fan_test --gtest_filter="$test" --gtest_brief=1
+  check "$test" real_fan_test "$test"
 done
 
-if [ "$failures" -eq 0 ] && [ "$checks" -eq 9 ]; then
+if [ "$failures" -eq 0 ] && [ "$checks" -eq 10 ]; then
   echo "VM-DEVICE-TEST: PASS"
 else
   echo "VM-DEVICE-TEST: FAIL ($failures of $checks checks failed)"

@@ -11,7 +11,9 @@
 #include <QTest>
 #include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
+#include <iostream>
 #include <mutex>
 #include <thread>
 
@@ -148,6 +150,8 @@ TEST_F(RealFanTest, FanUnpluggedMidDownloadStopsItAndASendAfterItComesBackSuccee
   const auto second = received.end() - static_cast<std::ptrdiff_t>(image.size());
   EXPECT_TRUE(std::equal(received.begin(), second, image.begin()));
   EXPECT_TRUE(std::equal(second, received.end(), image.begin(), image.end()));
+  std::printf("measured: %d reports before the unplug, then all %zu of the second download\n",
+              kUnplugAt, image.size() / kPayloadLength);
 }
 
 TEST_F(RealFanTest, PlugCyclesLeaveNoFileOrThreadBehind) {
@@ -175,8 +179,11 @@ TEST_F(RealFanTest, PlugCyclesLeaveNoFileOrThreadBehind) {
   }
   // A write's thread ends on its own just after the write returns.
   WaitUntil([&] { return Resources() == before; });
-  EXPECT_EQ(Resources(), before);
+  const Resources after;
+  EXPECT_EQ(after, before);
   EXPECT_TRUE(ui.messages.empty());
+  std::cout << "measured: " << kPlugCycles << " cycles; before " << before << ", after " << after
+            << "\n";
 }
 
 TEST(RealFanWindowTest, ShowsConnectedWithinASecondOfTheFansCreation) {
@@ -195,7 +202,9 @@ TEST(RealFanWindowTest, ShowsConnectedWithinASecondOfTheFansCreation) {
   ASSERT_TRUE(WaitUntil([&] { return usbState->text() == kConnected; }));
   const auto shownAt = Clock::now();
   ASSERT_TRUE(WaitUntil([&] { return plugged.PluggedInAt().has_value(); }));
-  EXPECT_LE(shownAt - *plugged.PluggedInAt(), 1s);
+  const std::chrono::duration<double> delay = shownAt - *plugged.PluggedInAt();
+  EXPECT_LE(delay, 1s);
+  std::printf("measured: \"%s\" %.3f s after the fan was created\n", kConnected, delay.count());
   EXPECT_TRUE(prompts.History().empty());
 }
 
