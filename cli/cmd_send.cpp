@@ -223,8 +223,8 @@ int RunSend(const Arguments& args) {
   if (options->simulatedFan) {
     fans.PrintReceived(elapsed);
   } else {
-    // What the fan confirmed, and the time it took: a download is one report
-    // per 5 ms tick at best.
+    // The reports sent and the time they took: one report per 5 ms tick at
+    // best.
     std::printf("%s\n", kDownloadSucceededText);
     std::printf("reports: %zu\n", image.size() / kPayloadLength);
     std::printf("elapsed: %.3f s\n", elapsed.count());

@@ -7,7 +7,8 @@
 
 namespace rotalux {
 
-// The system's HID interfaces through hidapi's hidraw backend.
+// The system's HID interfaces: listed from sysfs, opened, read and written
+// through hidapi's hidraw backend.
 class HidapiBackend : public HidBackend {
  public:
   HidapiBackend();
