@@ -37,6 +37,13 @@ class QtUsbTimerTest : public ::testing::Test {
     loop.exec();
   }
 
+  // No tick comes for several intervals.
+  void ExpectNoMoreTicks() {
+    const int seen = ticks;
+    RunEventsFor(kSeveralIntervals);
+    EXPECT_EQ(ticks, seen);
+  }
+
   int ticks = 0;
   std::function<void()> onTick;
   QtUsbTimer timer{[this] {
@@ -50,15 +57,13 @@ TEST_F(QtUsbTimerTest, TicksUntilDisabledFromOutsideOrByATick) {
   WaitForTicks(3);
   EXPECT_TRUE(timer.Enabled());
   timer.SetEnabled(false);
-  RunEventsFor(kSeveralIntervals);
-  EXPECT_EQ(ticks, 3);
+  ExpectNoMoreTicks();
 
   onTick = [&] { timer.SetEnabled(false); };
   timer.SetEnabled(true);
   WaitForTicks(4);
   EXPECT_FALSE(timer.Enabled());
-  RunEventsFor(kSeveralIntervals);
-  EXPECT_EQ(ticks, 4);
+  ExpectNoMoreTicks();
 }
 
 TEST_F(QtUsbTimerTest, ATickThatDisablesAndEnablesTheTimerKeepsItTicking) {
@@ -70,8 +75,7 @@ TEST_F(QtUsbTimerTest, ATickThatDisablesAndEnablesTheTimerKeepsItTicking) {
   WaitForTicks(3);
   EXPECT_TRUE(timer.Enabled());
   timer.SetEnabled(false);
-  RunEventsFor(kSeveralIntervals);
-  EXPECT_EQ(ticks, 3);
+  ExpectNoMoreTicks();
 }
 
 // A message box in a tick handler runs the event loop: ticks go on in it
@@ -97,8 +101,7 @@ TEST_F(QtUsbTimerTest, TicksInAHandlersOwnEventLoopComeOnlyWhileTheTimerIsEnable
   WaitForTicks(1);
   EXPECT_EQ(nestedTicks, 2);
   EXPECT_FALSE(timer.Enabled());
-  RunEventsFor(kSeveralIntervals);
-  EXPECT_EQ(nestedTicks, 2);
+  ExpectNoMoreTicks();
 }
 
 }  // namespace

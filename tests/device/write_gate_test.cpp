@@ -64,6 +64,13 @@ std::size_t ThreadsOfThisProcess() {
   return std::distance(begin(tasks), end(tasks));
 }
 
+// The threads of this process before a test starts any: a sanitizer starts
+// a helper thread of its own along with the first thread the program starts.
+std::size_t ThreadsBefore() {
+  std::thread([] {}).join();
+  return ThreadsOfThisProcess();
+}
+
 // Runs until the process is back to `threads`; only the test's timeout ends
 // a wait for a thread that never ends.
 void WaitForThreads(std::size_t threads) {
@@ -73,7 +80,7 @@ void WaitForThreads(std::size_t threads) {
 // A thread started for every report would cost a download more than its
 // 5 ms ticks allow on a slow machine.
 TEST(WriteGate, WritesShareOneThreadThatEndsWithTheGate) {
-  const std::size_t before = ThreadsOfThisProcess();
+  const std::size_t before = ThreadsBefore();
   {
     WriteGate gate;
     std::set<std::thread::id> writers;
@@ -93,7 +100,7 @@ TEST(WriteGate, WritesShareOneThreadThatEndsWithTheGate) {
 }
 
 TEST(WriteGate, AWriteStuckWhenTheGateGoesEndsItsThreadOnceItReturns) {
-  const std::size_t before = ThreadsOfThisProcess();
+  const std::size_t before = ThreadsBefore();
   std::promise<void> release;
   {
     WriteGate gate;
