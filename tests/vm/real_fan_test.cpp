@@ -5,11 +5,9 @@
 
 #include <gtest/gtest.h>
 
-#include <QApplication>
 #include <QLabel>
 #include <QStatusBar>
 #include <QTest>
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
