@@ -13,8 +13,8 @@ std::optional<VirtualFan::Reply> VirtualFan::Receive(std::span<const std::uint8_
   if (number == faults_.unplugAt) return Reply{std::nullopt, true};
   if (faults_.silentAfter && number > *faults_.silentAfter) return Reply{};
 
-  // The answer's byte 0 is the report's byte 1: hidraw reads it back
-  // without the report id the fan does not use.
+  // The answer carries no report id, since the fan uses none: its byte 0 is
+  // what the host reads as byte 1.
   FanAnswer answer{};
   answer[0] = kReadyAnswer;
   std::copy(payload.begin() + 1, payload.end(), answer.begin() + 1);
