@@ -13,10 +13,13 @@
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QShortcut>
 #include <QShowEvent>
+#include <QToolButton>
 #include <QWindow>
 #include <utility>
 
+#include "app/about_text.h"
 #include "app/command_guard.h"
 #include "app/edit_form.h"
 #include "app/form_fonts.h"
@@ -139,6 +142,9 @@ void TMainForm::ConnectHandlers() {
   };
   for (const auto& [button, handler] : commands)
     ConnectCommand(button, &QPushButton::clicked, handler);
+  ConnectCommand(BuildAboutButton(this), &QToolButton::clicked, &TMainForm::BtnAboutClick);
+  ConnectCommand(new QShortcut(QKeySequence::HelpContents, this), &QShortcut::activated,
+                 &TMainForm::BtnAboutClick);
 
   for (QPushButton* key : keyboards_.CNScrollBox->Buttons())
     ConnectCommand(key, &QPushButton::clicked, &TMainForm::CNBtnClick);
@@ -230,9 +236,15 @@ void TMainForm::BtnEditorClick() {
 void TMainForm::BtnOpenClick() {
   BtnStopClick();
   const std::optional<std::string> chosen = ChooseMessageFile(prompts_);
-  if (!chosen) return;
-  openedFileName_ = *chosen;
-  LoadMessageFile(*chosen);
+  if (chosen) OpenFile(*chosen);
+}
+
+void TMainForm::OpenFile(const std::string& path) {
+  RunCommand([&] {
+    BtnStopClick();
+    openedFileName_ = path;
+    LoadMessageFile(path);
+  });
 }
 
 void TMainForm::LoadMessageFile(const std::string& path) {
@@ -267,6 +279,10 @@ void TMainForm::BtnClearClick() {
 void TMainForm::BtnExitClick() {
   BtnStopClick();
   close();
+}
+
+void TMainForm::BtnAboutClick() {
+  prompts_.ShowAbout(AboutText(), kAboutCaption);
 }
 
 // The download goes on while the user answers the question to save, and

@@ -57,6 +57,9 @@ class TMainForm : public QWidget, private EntryFeedback {
   // Replaces the table with the file; a file that cannot be read is reported
   // and changes nothing.
   void LoadMessageFile(const std::string& path);
+  // What Open does once a file is chosen, as a command of its own: a file
+  // given at start comes here.
+  void OpenFile(const std::string& path);
 
  public slots:
   void BtnCnClick();
@@ -69,6 +72,7 @@ class TMainForm : public QWidget, private EntryFeedback {
   void BtnSaveClick();
   void BtnClearClick();
   void BtnExitClick();
+  void BtnAboutClick();
   void maskeditOnChange();
   void CBA1Change();
   void CBB1Change();

@@ -34,6 +34,10 @@ void QtPrompts::ShowBox(const std::string& text, const std::string& caption) {
   QMessageBox::information(parent_, QString::fromStdString(caption), QString::fromStdString(text));
 }
 
+void QtPrompts::ShowAbout(const std::string& text, const std::string& caption) {
+  QMessageBox::about(parent_, QString::fromStdString(caption), QString::fromStdString(text));
+}
+
 Answer QtPrompts::AskYesNo(const std::string& text, const std::string& caption) {
   QMessageBox box(QMessageBox::Question, QString::fromStdString(caption),
                   QString::fromStdString(text), QMessageBox::Yes | QMessageBox::No, parent_);

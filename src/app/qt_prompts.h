@@ -19,6 +19,7 @@ class QtPrompts : public Prompts {
 
   void ShowMessage(const std::string& text) override;
   void ShowBox(const std::string& text, const std::string& caption) override;
+  void ShowAbout(const std::string& text, const std::string& caption) override;
   Answer AskYesNo(const std::string& text, const std::string& caption) override;
   bool AskOkCancel(const std::string& text, const std::string& caption) override;
   void ShowError(const std::string& text) override;

@@ -30,6 +30,9 @@ class Prompts {
   // A modal box with an OK button and a caption of its own.
   virtual void ShowBox(const std::string& text, const std::string& caption) = 0;
 
+  // The window's About box: the program's icon, the text and an OK button.
+  virtual void ShowAbout(const std::string& text, const std::string& caption) = 0;
+
   // A message box with Yes and No.
   virtual Answer AskYesNo(const std::string& text, const std::string& caption) = 0;
 

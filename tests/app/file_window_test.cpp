@@ -255,6 +255,40 @@ TEST_F(UnsavedTableTest, OpeningAMissingFileOrCancellingDoesNothingAndShowsNothi
   EXPECT_EQ(form.OpenedFileName(), "");
 }
 
+// A file named on the command line goes the way of a file chosen in Open.
+TEST_F(FileWindowTest, FileGivenAtStartOpensAsOpenDoesAndABadOneGetsTheSameBox) {
+  QTest::keyClicks(Edit(1), "HI");
+  const TableSnapshot saved = Contents();
+  Save(PathOf("good"));
+  Click("BtnClear");
+  form.OpenFile(PathOf("good.led"));
+  EXPECT_EQ(Contents(), saved);
+  EXPECT_EQ(form.OpenedFileName(), PathOf("good.led"));
+  EXPECT_FALSE(form.Table().Modified);
+  EXPECT_TRUE(prompts.History().empty());
+
+  testing::PutFile(PathOf("short.led"), CrLfLines({"Row:01Eng:0", "02HI120"}));
+  Open(PathOf("short.led"));
+  ASSERT_EQ(prompts.History().size(), 1u);
+  const ScriptedPrompts::Shown fromOpen = prompts.History()[0];
+  prompts.ClearHistory();
+  form.OpenFile(PathOf("short.led"));
+  ASSERT_EQ(prompts.History().size(), 1u);
+  EXPECT_TRUE(prompts.History()[0].error);
+  EXPECT_EQ(prompts.History()[0].text, fromOpen.text);
+  EXPECT_EQ(Contents(), saved);
+
+  // The Open dialog offers only files that exist; a name typed on the
+  // command line may not, and is reported instead of opening nothing.
+  prompts.ClearHistory();
+  form.OpenFile(PathOf("missing.led"));
+  ASSERT_EQ(prompts.History().size(), 1u);
+  EXPECT_TRUE(prompts.History()[0].error);
+  EXPECT_EQ(prompts.History()[0].text.rfind(PathOf("missing.led") + ": cannot be opened: ", 0), 0u)
+      << prompts.History()[0].text;
+  EXPECT_EQ(Contents(), saved);
+}
+
 TEST(FileDialogFilter, QtDialogShowsOnlyLedFilesUnderTheDescription) {
   QFileDialog dialog;
   dialog.setOption(QFileDialog::DontUseNativeDialog);

@@ -5,6 +5,7 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QTemporaryDir>
+#include <QToolButton>
 
 #include "main_window_fixture.h"
 
@@ -61,6 +62,32 @@ TEST_F(MainWindowTest, ControlsSitWhereTheLayoutPutsThem) {
   EXPECT_EQ(Find("ME11")->property("Tag"), 11);
   EXPECT_EQ(Find("CNBtn109")->property("Tag"), 209);
   EXPECT_EQ(Find("EngBtn105")->property("Tag"), 205);
+}
+
+// The "?" sits in space of its own; the button and F1 show the About box.
+TEST_F(MainWindowTest, AboutComesFromTheQuestionMarkAndF1AndCoversNoControl) {
+  auto* about = Find<QToolButton>("BtnAbout");
+  ASSERT_TRUE(about->isVisible());
+  for (QWidget* control : form.findChildren<QWidget*>(Qt::FindDirectChildrenOnly)) {
+    if (control == about || !control->isVisible()) continue;
+    EXPECT_FALSE(control->geometry().intersects(about->geometry()))
+        << control->objectName().toStdString();
+  }
+  EXPECT_EQ(Find<QLabel>("Label1")->text(), "V" ROTALUX_VERSION);
+
+  QTest::mouseClick(about, Qt::LeftButton);
+  QTest::keyClick(&form, Qt::Key_F1);
+  ASSERT_EQ(prompts.History().size(), 2u);
+  for (const ScriptedPrompts::Shown& shown : prompts.History()) {
+    EXPECT_EQ(shown.caption, "About Rotalux");
+    EXPECT_EQ(shown.text.rfind("Rotalux " ROTALUX_VERSION "\n", 0), 0u) << shown.text;
+    for (const char* named : {"GNU General Public License, version 2 or (at your option) any later",
+                              "WenQuanYi Bitmap Song", "Terminus Font", "misc-fixed",
+                              "SIL Open Font License 1.1", "\"kvr\"", "NOTICE"}) {
+      EXPECT_NE(shown.text.find(named), std::string::npos) << named;
+    }
+  }
+  EXPECT_FALSE(form.Table().Modified);
 }
 
 TEST_F(MainWindowTest, EditsAndKeysShowTheDisplayFontAtTheirSizes) {

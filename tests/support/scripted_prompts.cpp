@@ -20,6 +20,11 @@ void ScriptedPrompts::ShowBox(const std::string& text, const std::string& captio
   history_.push_back({text, caption, false});
 }
 
+void ScriptedPrompts::ShowAbout(const std::string& text, const std::string& caption) {
+  ThrowIfFailing();
+  history_.push_back({text, caption, false});
+}
+
 Answer ScriptedPrompts::AskYesNo(const std::string& text, const std::string& caption) {
   ThrowIfFailing();
   history_.push_back({text, caption, true});

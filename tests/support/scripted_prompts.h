@@ -27,6 +27,7 @@ class ScriptedPrompts : public Prompts {
 
   void ShowMessage(const std::string& text) override;
   void ShowBox(const std::string& text, const std::string& caption) override;
+  void ShowAbout(const std::string& text, const std::string& caption) override;
   Answer AskYesNo(const std::string& text, const std::string& caption) override;
   bool AskOkCancel(const std::string& text, const std::string& caption) override;
   void ShowError(const std::string& text) override;
