@@ -44,8 +44,11 @@ std::string Quote(std::u16string_view field) {
   }
   // A view is copied unit for unit; a leading U+FFFE must not swap the bytes.
   const QStringView view(shown.data(), static_cast<qsizetype>(shown.size()));
-  std::string quoted = "'" + view.toUtf8().toStdString();
-  return quoted + (field.size() > kQuotedUnits ? "...'" : "'");
+  // Appended, not `"'" + string`: GCC 12 warns falsely about that with -O2.
+  std::string quoted(1, '\'');
+  quoted += view.toUtf8().toStdString();
+  quoted += field.size() > kQuotedUnits ? "...'" : "'";
+  return quoted;
 }
 
 // The number whose digits start at 1-based position `pos`, as written there

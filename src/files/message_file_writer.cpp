@@ -12,7 +12,10 @@ namespace {
 constexpr char kLineEnd[] = "\r\n";
 
 std::string TwoDigits(int value) {
-  return (value < 10 ? "0" : "") + std::to_string(value);
+  // Appended, not `"0" + string`: GCC 12 warns falsely about that with -O2.
+  std::string digits(value < 10 ? 1 : 0, '0');
+  digits += std::to_string(value);
+  return digits;
 }
 
 // An unselected list is saved as its first item, so that the file can
