@@ -1,0 +1,62 @@
+# The Debian package: `cpack -G DEB` in a build folder (scripts/package) packs
+# what `cmake --install` puts under /usr, so the package and the install rules
+# cannot drift apart, and dpkg-shlibdeps computes the libraries it depends on.
+
+set(CPACK_GENERATOR DEB)
+set(CPACK_PACKAGE_NAME rotalux)
+set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
+set(CPACK_STRIP_FILES ON)
+set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "editor and downloader for USB rotating LED fans")
+set(CPACK_PACKAGE_DESCRIPTION
+  "Rotalux composes messages for USB rotating LED fans, whose blade carries a
+row of LEDs that paints text and pictures in the air: up to eight lines of
+text in English (7 LEDs) or Chinese (12 LEDs, GB2312) mode, pictograms from
+on-screen keyboards, and pictures drawn on a polar grid, imported from
+picture files or set in any installed font. It previews them on an animated
+disc, saves them as .led files and downloads them to the fan over USB HID.
+.
+This package holds the window, rotalux-cli for the shell and scripts, and
+rotalux-virtual-fan, a fan made of software for trying Rotalux without one.
+It installs a udev rule that lets the user at the seat reach the fan.")
+
+# Whoever builds the package names themselves, as for any Debian tool.
+if(DEFINED ENV{DEBEMAIL})
+  set(maintainer_name "$ENV{DEBFULLNAME}")
+  if(maintainer_name STREQUAL "")
+    set(maintainer_name "Rotalux developers")
+  endif()
+  set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${maintainer_name} <$ENV{DEBEMAIL}>")
+else()
+  set(CPACK_DEBIAN_PACKAGE_MAINTAINER "Rotalux developers <developers@rotalux.invalid>")
+endif()
+set(CPACK_DEBIAN_PACKAGE_SECTION utils)
+set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
+set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${ROTALUX_HOMEPAGE})
+set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# Chinese mode's captions need a font with Chinese characters; the LED glyphs
+# are built in.
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "fonts-wqy-microhei | fonts-noto-cjk | fonts-wqy-zenhei")
+set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA
+  ${CMAKE_CURRENT_LIST_DIR}/debian/postinst ${CMAKE_CURRENT_LIST_DIR}/debian/postrm)
+set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
+
+# The copyright file is NOTICE under a head that names the licence; the
+# changelog names the version and its release day.
+set(doc_dir ${CMAKE_INSTALL_DATADIR}/doc/rotalux)
+file(READ ${PROJECT_SOURCE_DIR}/NOTICE ROTALUX_NOTICE)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/NOTICE)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/debian/copyright.in debian/copyright @ONLY)
+execute_process(COMMAND date -u -R -d ${ROTALUX_RELEASE_DATE}
+  OUTPUT_VARIABLE ROTALUX_RELEASE_TIME OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/debian/changelog.in debian/changelog @ONLY)
+set(changelog_gz ${PROJECT_BINARY_DIR}/debian/changelog.gz)
+add_custom_command(OUTPUT ${changelog_gz}
+  COMMAND gzip -9n -c ${PROJECT_BINARY_DIR}/debian/changelog > ${changelog_gz}
+  DEPENDS ${PROJECT_BINARY_DIR}/debian/changelog
+  VERBATIM)
+add_custom_target(debian_changelog ALL DEPENDS ${changelog_gz})
+install(FILES ${PROJECT_BINARY_DIR}/debian/copyright ${changelog_gz} DESTINATION ${doc_dir})
+
+include(CPack)
