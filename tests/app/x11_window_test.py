@@ -7,6 +7,7 @@ drives it: Xvfb, openbox and xdotool, with a private HOME.
   later Save writes that text.
 - Save and Open through Qt's own file dialogs, then Exit: the run leaves
   nothing in HOME and nothing in its temporary folder.
+- A file named on the command line is opened, or shown in the error box.
 
 Every wait lasts until what it waits for happens; the test's CTest timeout
 ends a wait for something that never does, after the line that names it.
@@ -167,6 +168,39 @@ def run(rotalux, base):
             program.kill()
     for name in ("home", "tmp"):
         assert left_behind(folders[name]) == [], f"left in {name}: {left_behind(folders[name])}"
+    return saved + ".led", env, folders
+
+
+def run_with_file(rotalux, kept, env, folders):
+    """A file named on the command line opens as Open opens it: its text is
+    what Save then writes. A file that cannot be read shows the error box."""
+    program = subprocess.Popen([rotalux, kept], env=env)
+    try:
+        window = wait_for("the window with the file", lambda: windows("Rotalux -"))[0]
+        resaved = os.path.join(folders["work"], "resaved")
+        press(window, "Save")
+        answer_file_dialog("Save As", resaved)
+        with open(resaved + ".led", "rb") as written:
+            assert b"HI" in written.read(), "the file given at start was not opened"
+        press(window, "Exit")
+        assert program.wait() == 0
+    finally:
+        if program.poll() is None:
+            program.kill()
+
+    empty = os.path.join(folders["work"], "empty.led")
+    open(empty, "w").close()
+    title = "Rotalux V" + output(rotalux, "--version").split()[1]
+    program = subprocess.Popen([rotalux, empty], env=env)
+    try:
+        box = wait_for("the error box for the empty file", lambda: windows(title))[0]
+        keys_to(box, "key", "Return")
+        window = wait_for("the window after the error box", lambda: windows("Rotalux -"))[0]
+        press(window, "Exit")
+        assert program.wait() == 0
+    finally:
+        if program.poll() is None:
+            program.kill()
 
 
 def main():
@@ -176,7 +210,7 @@ def main():
     try:
         manager = start_window_manager()
         with tempfile.TemporaryDirectory() as base:
-            run(rotalux, base)
+            run_with_file(rotalux, *run(rotalux, base))
     finally:
         for process in (manager, server):
             if process:
