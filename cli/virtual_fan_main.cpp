@@ -32,7 +32,7 @@ void PrintHelp() {
       "Usage: %s [OPTIONS]\n"
       "Plugs a virtual LED fan (USB 0c45:7701) into this system through /dev/uhid; Rotalux\n"
       "and rotalux-cli find it and download to it as to a real fan. It answers every\n"
-      "report as the fan does until it is stopped (Ctrl+C, SIGTERM), then prints the\n"
+      "report as the fan does until it is stopped (Ctrl+C, SIGTERM, SIGHUP), then prints the\n"
       "number of reports it received and the SHA-256 of their payload bytes: after one\n"
       "whole download, what sha256sum prints for `rotalux-cli image FILE.led -o FILE.bin`.\n"
       "It needs /dev/uhid: root, or the uhid module loaded and access to /dev/uhid.\n"
@@ -41,8 +41,9 @@ void PrintHelp() {
       "  --wrong-echo-at K  answer report K wrongly\n"
       "  --unplug-at K      take report K without answering it and unplug the fan\n"
       "  --replug-after MS  plug the fan in again MS milliseconds after it was unplugged\n"
+      "\n%s --help shows this, %s --version the version.\n"
       "\nExit status: 0 when stopped, 1 when /dev/uhid fails, 2 on bad arguments.\n",
-      kName);
+      kName, kName, kName);
 }
 
 int UsageError(const std::string& message) {
