@@ -14,6 +14,7 @@ ends a wait for something that never does, after the line that names it.
 
 Usage: x11_window_test.py ROTALUX
 """
+import contextlib
 import os
 import re
 import subprocess
@@ -129,6 +130,24 @@ def answer_file_dialog(title, path):
     wait_for(f"the {title} dialog to close", lambda: not windows(title))
 
 
+def saved_text(window, path):
+    """Saves through Save and Qt's Save As dialog; what the file then holds."""
+    press(window, "Save")
+    answer_file_dialog("Save As", path)
+    with open(path + ".led", "rb") as written:
+        return written.read()
+
+
+@contextlib.contextmanager
+def running(command, env):
+    program = subprocess.Popen(command, env=env)
+    try:
+        yield program
+    finally:
+        if program.poll() is None:
+            program.kill()
+
+
 def left_behind(folder):
     return sorted(os.path.relpath(os.path.join(root, name), folder)
                   for root, dirs, files in os.walk(folder) for name in dirs + files)
@@ -136,8 +155,7 @@ def left_behind(folder):
 
 def run(rotalux, base):
     env, folders = private_environment(base)
-    program = subprocess.Popen([rotalux], env=env)
-    try:
+    with running([rotalux], env) as program:
         window = wait_for("the main window", lambda: windows("Rotalux -"))[0]
         wait_for("the window's frame to be centred on the screen",
                  lambda: frame_is_centred(window))
@@ -153,19 +171,13 @@ def run(rotalux, base):
         assert windows("Rotalux -") == [window], "Esc on the question closed the window"
 
         saved = os.path.join(folders["work"], "kept")
-        press(window, "Save")
-        answer_file_dialog("Save As", saved)
-        with open(saved + ".led", "rb") as written:
-            assert b"HI" in written.read(), "the text typed before Esc was not saved"
+        assert b"HI" in saved_text(window, saved), "the text typed before Esc was not saved"
         press(window, "Open")
         answer_file_dialog("Open", saved + ".led")
 
         press(window, "Exit")
         status = program.wait()
         assert status == 0, f"rotalux ended with status {status}"
-    finally:
-        if program.poll() is None:
-            program.kill()
     for name in ("home", "tmp"):
         assert left_behind(folders[name]) == [], f"left in {name}: {left_behind(folders[name])}"
     return saved + ".led", env, folders
@@ -174,33 +186,22 @@ def run(rotalux, base):
 def run_with_file(rotalux, kept, env, folders):
     """A file named on the command line opens as Open opens it: its text is
     what Save then writes. A file that cannot be read shows the error box."""
-    program = subprocess.Popen([rotalux, kept], env=env)
-    try:
+    with running([rotalux, kept], env) as program:
         window = wait_for("the window with the file", lambda: windows("Rotalux -"))[0]
         resaved = os.path.join(folders["work"], "resaved")
-        press(window, "Save")
-        answer_file_dialog("Save As", resaved)
-        with open(resaved + ".led", "rb") as written:
-            assert b"HI" in written.read(), "the file given at start was not opened"
+        assert b"HI" in saved_text(window, resaved), "the file given at start was not opened"
         press(window, "Exit")
         assert program.wait() == 0
-    finally:
-        if program.poll() is None:
-            program.kill()
 
     empty = os.path.join(folders["work"], "empty.led")
     open(empty, "w").close()
     title = "Rotalux V" + output(rotalux, "--version").split()[1]
-    program = subprocess.Popen([rotalux, empty], env=env)
-    try:
+    with running([rotalux, empty], env) as program:
         box = wait_for("the error box for the empty file", lambda: windows(title))[0]
         keys_to(box, "key", "Return")
         window = wait_for("the window after the error box", lambda: windows("Rotalux -"))[0]
         press(window, "Exit")
         assert program.wait() == 0
-    finally:
-        if program.poll() is None:
-            program.kill()
 
 
 def main():
