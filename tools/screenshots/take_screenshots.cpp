@@ -11,48 +11,17 @@
 #include <QTest>
 #include <QTimer>
 #include <cstdio>
-#include <stdexcept>
 
 #include "app/display_font.h"
 #include "app/main_form.h"
 #include "device/simulated_hid.h"
 #include "preview/fan_preview.h"
-#include "prompts/prompts.h"
+#include "support/scripted_prompts.h"
 
 namespace {
 
 // Line 1 is fully open on the disc at this tick of the preview.
 constexpr int kPreviewTick = 130;
-
-// Answers No to the question to save on switching the language; any other
-// prompt means the pictures would not show what they should.
-class AnswerNo : public rotalux::Prompts {
- public:
-  void ShowMessage(const std::string& text) override { Unexpected(text); }
-  void ShowBox(const std::string& text, const std::string&) override { Unexpected(text); }
-  void ShowAbout(const std::string& text, const std::string&) override { Unexpected(text); }
-  rotalux::Answer AskYesNo(const std::string&, const std::string&) override {
-    return rotalux::Answer::No;
-  }
-  bool AskOkCancel(const std::string& text, const std::string&) override {
-    Unexpected(text);
-    return false;
-  }
-  void ShowError(const std::string& text) override { Unexpected(text); }
-  std::optional<std::string> AskOpenFileName(const rotalux::FileFilter&) override {
-    Unexpected("a file dialog");
-    return std::nullopt;
-  }
-  std::optional<std::string> AskSaveFileName(const rotalux::FileFilter&) override {
-    Unexpected("a file dialog");
-    return std::nullopt;
-  }
-
- private:
-  [[noreturn]] static void Unexpected(const std::string& what) {
-    throw std::runtime_error("unexpected prompt: " + what);
-  }
-};
 
 // A simulated fan plugged in before the window starts, so that the status
 // bar says "USB Connected.".
@@ -76,7 +45,8 @@ class Screenshots {
     saved = Save(RunPreview(), "window-cn.png") && saved;
     Click("BtnEditor");
     auto* editor = form_.findChild<QWidget*>("EditForm");
-    return Save(editor->grab().toImage(), "editor.png") && saved;
+    saved = Save(editor->grab().toImage(), "editor.png") && saved;
+    return NothingElseCameUp() && saved;
   }
 
  private:
@@ -121,6 +91,16 @@ class Screenshots {
     return form_.grab().toImage();
   }
 
+  // Anything but that question means the pictures do not show what they should.
+  bool NothingElseCameUp() const {
+    for (const rotalux::ScriptedPrompts::Shown& shown : prompts_.History()) {
+      if (shown.question) continue;
+      std::fprintf(stderr, "rotalux-screenshots: unexpected box: %s\n", shown.text.c_str());
+      return false;
+    }
+    return prompts_.Dialogs().empty();
+  }
+
   bool Save(const QImage& picture, const char* name) {
     const QString path = folder_ + "/" + name;
     if (picture.save(path)) return true;
@@ -129,7 +109,8 @@ class Screenshots {
   }
 
   QString folder_;
-  AnswerNo prompts_;
+  // Answers No to the question to save on switching the language.
+  rotalux::ScriptedPrompts prompts_;
   FanPluggedIn fan_;
   rotalux::TMainForm form_;
 };
