@@ -1,7 +1,5 @@
 #include "preview/fan_preview.h"
 
-#include "preview/preview_painter.h"
-
 namespace rotalux {
 
 namespace {
@@ -36,7 +34,8 @@ void FanPreview::DisplayTimerTimer() {
 }
 
 void FanPreview::DrawPreview() {
-  rotalux::DrawPreview(disc_, engine_.DisplayFrame, table_.Mode);
+  if (!painter_ || painter_->Mode() != table_.Mode) painter_.emplace(disc_.size(), table_.Mode);
+  painter_->Draw(disc_, engine_.DisplayFrame);
   showDisc_(disc_);
 }
 

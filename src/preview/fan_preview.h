@@ -3,8 +3,10 @@
 #include <QImage>
 #include <QTimer>
 #include <functional>
+#include <optional>
 
 #include "preview/preview_engine.h"
+#include "preview/preview_painter.h"
 #include "table/message_table.h"
 
 namespace rotalux {
@@ -46,6 +48,8 @@ class FanPreview {
   PreviewEngine engine_;
   ShowDisc showDisc_;
   QImage disc_;
+  // For the table's mode; made again when the language changes.
+  std::optional<DiscPainter> painter_;
   QTimer displayTimer_;
 };
 

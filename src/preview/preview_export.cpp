@@ -62,11 +62,12 @@ std::optional<std::string> WritePreviewGif(const MessageTable& table, const std:
   bool written = gif.Open(size, size);
   PreviewEngine engine(table);
   engine.Start(0);
+  const DiscPainter painter(QSize(size, size), table.Mode);
   QImage disc(size, size, QImage::Format_RGB32);
   for (int cycle = 0; written && cycle < cycles; ++cycle) {
     do {
       engine.Tick();
-      DrawPreview(disc, engine.DisplayFrame, table.Mode);
+      painter.Draw(disc, engine.DisplayFrame);
       written = gif.AddFrame(disc, kTickCentiseconds);
     } while (written && !BackAtFirstLine(engine));
   }

@@ -18,11 +18,12 @@ void BM_TickAndRepaintFullDisc(benchmark::State& state) {
   table.Row(0).SetItemIndex(EffectList::Turn, static_cast<int>(TurnEffect::Clockwise));
   PreviewEngine engine(table);
   engine.Start(0);
+  const DiscPainter painter(QSize(kDiscSize, kDiscSize), table.Mode);
   QImage disc(kDiscSize, kDiscSize, QImage::Format_RGB32);
   for (auto _ : state) {
     engine.PreviewTick = kTurnStartTick;
     engine.Tick();
-    DrawPreview(disc, engine.DisplayFrame, table.Mode);
+    painter.Draw(disc, engine.DisplayFrame);
     benchmark::DoNotOptimize(disc.constBits());
   }
 }
