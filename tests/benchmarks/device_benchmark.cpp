@@ -1,6 +1,6 @@
 // The speed of a download and of one discovery. An eight-line download is
 // 320 reports at one per 5 ms tick: it must take at most 1.1 x 1600 ms.
-// Run: device_benchmark (the download figures are medians of 7 runs).
+// Run: device_benchmark --benchmark_repetitions=7 (or scripts/bench, which takes medians).
 
 #include <benchmark/benchmark.h>
 
@@ -68,7 +68,6 @@ void EightLineDownloadToAFanThatAnswersAtOnce(benchmark::State& state) {
 BENCHMARK(EightLineDownloadToAFanThatAnswersAtOnce)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
-    ->Repetitions(7)
     ->UseRealTime();
 
 // Discovery on the simulated system: a mouse and a keyboard before the fan.
@@ -81,6 +80,16 @@ void DiscoveryOnTheSimulatedFan(benchmark::State& state) {
   for (auto _ : state) benchmark::DoNotOptimize(link.FindDevice());
 }
 BENCHMARK(DiscoveryOnTheSimulatedFan)->Unit(benchmark::kMicrosecond);
+
+// The floor of a discovery: listing the same simulated system's interfaces.
+void ListingTheSimulatedInterfaces(benchmark::State& state) {
+  SimulatedHid hid;
+  hid.AddDevice(0x046D, 0xC077);
+  hid.AddDevice(0x046D, 0xC31C);
+  hid.AddFan();
+  for (auto _ : state) benchmark::DoNotOptimize(hid.Enumerate());
+}
+BENCHMARK(ListingTheSimulatedInterfaces)->Unit(benchmark::kMicrosecond);
 
 // Discovery through hidapi on this machine's own HID interfaces.
 void DiscoveryOnThisMachine(benchmark::State& state) {

@@ -20,5 +20,15 @@ void BM_DrawFullChineseGrid(benchmark::State& state) {
 }
 BENCHMARK(BM_DrawFullChineseGrid)->Unit(benchmark::kMicrosecond);
 
+// The floor of DrawGrid: filling the same image.
+void BM_FillGridImage(benchmark::State& state) {
+  QImage image(kGridImageSize, kGridImageSize, QImage::Format_RGB32);
+  for (auto _ : state) {
+    image.fill(Qt::white);
+    benchmark::DoNotOptimize(image.constBits());
+  }
+}
+BENCHMARK(BM_FillGridImage)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 }  // namespace rotalux

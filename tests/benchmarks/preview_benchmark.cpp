@@ -29,5 +29,15 @@ void BM_TickAndRepaintFullDisc(benchmark::State& state) {
 }
 BENCHMARK(BM_TickAndRepaintFullDisc)->Unit(benchmark::kMicrosecond);
 
+// The floor of a repaint: filling the same image.
+void BM_FillDisc(benchmark::State& state) {
+  QImage disc(kDiscSize, kDiscSize, QImage::Format_RGB32);
+  for (auto _ : state) {
+    disc.fill(Qt::gray);
+    benchmark::DoNotOptimize(disc.constBits());
+  }
+}
+BENCHMARK(BM_FillDisc)->Unit(benchmark::kMicrosecond);
+
 }  // namespace
 }  // namespace rotalux

@@ -1,0 +1,85 @@
+#include "app/window_program.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QMessageBox>
+#include <csignal>
+#include <cstdio>
+#include <exception>
+#include <vector>
+
+#include "app/display_font.h"
+#include "app/main_form.h"
+#include "app/qt_prompts.h"
+#include "app/run_settings.h"
+#include "app/window_arguments.h"
+#include "device/hidapi_backend.h"
+#include "device/udev_monitor.h"
+
+namespace rotalux {
+
+namespace {
+
+constexpr char kApplicationTitle[] = "Rotalux V" ROTALUX_VERSION;
+// The name of the desktop entry, which also names the icon.
+constexpr char kDesktopId[] = "org.rotalux.Rotalux";
+constexpr int kExitUsage = 2;
+
+// What reaches the top is shown, never logged; the program then ends as usual.
+void ShowFailure(const QString& message) {
+  QMessageBox::critical(nullptr, kApplicationTitle, message);
+}
+
+WindowArguments ParseArguments(int argc, char* argv[]) {
+  return ParseWindowArguments(std::vector<std::string>(argv + 1, argv + argc));
+}
+
+}  // namespace
+
+int RunWindowProgram(int argc, char* argv[], const std::function<void(QWidget& window)>& shown) {
+  // Help and version need no display, so they are answered before Qt starts.
+  const WindowArguments early = ParseArguments(argc, argv);
+  if (early.action == WindowArguments::Action::Help) {
+    std::fputs(WindowUsage().c_str(), stdout);
+    return 0;
+  }
+  if (early.action == WindowArguments::Action::Version) {
+    std::printf("rotalux %s\n", ROTALUX_VERSION);
+    return 0;
+  }
+  // Past a file-size limit a save then fails with EFBIG and is reported,
+  // instead of the signal ending the program with the work unsaved.
+  std::signal(SIGXFSZ, SIG_IGN);
+  QApplication application(argc, argv);
+  // Qt has taken its own options out of argv by now.
+  const WindowArguments arguments = ParseArguments(argc, argv);
+  if (arguments.action == WindowArguments::Action::Error) {
+    std::fprintf(stderr, "rotalux: %s (see rotalux --help)\n", arguments.error.c_str());
+    return kExitUsage;
+  }
+  application.setApplicationDisplayName(kApplicationTitle);
+  application.setDesktopFileName(kDesktopId);
+  application.setWindowIcon(QIcon::fromTheme(kDesktopId));
+  const RunSettings runSettings;
+  DisplayFont displayFont;
+  displayFont.InstallDisplayFont();
+  try {
+    QtPrompts prompts;
+    HidapiBackend hid;
+    UdevMonitor udevMonitor;
+    TMainForm mainForm(prompts, hid, udevMonitor);
+    prompts.SetParent(&mainForm);
+    mainForm.show();
+    if (shown) shown(mainForm);
+    if (arguments.file) mainForm.OpenFile(*arguments.file);
+    application.exec();
+  } catch (const std::exception& failure) {
+    ShowFailure(QString::fromUtf8(failure.what()));
+  } catch (...) {
+    ShowFailure(QString());
+  }
+  displayFont.RemoveDisplayFont();
+  return 0;
+}
+
+}  // namespace rotalux

@@ -1,0 +1,220 @@
+#!/usr/bin/env python3
+"""Every speed and memory figure of Rotalux beside its floor, measured in the same run.
+
+bench.py BUILD [--repetitions N] [--min-time S] [--json FILE]
+
+BUILD is a build folder with the benchmarks, the start-up probes and rotalux-cli
+(scripts/bench makes a Release one). Each figure is the median of N repetitions
+(5 by default); its floor is measured in the same run, interleaved with it where
+Google Benchmark runs both, so that a loaded machine slows both alike. Prints one
+table and writes the same figures as JSON (BUILD/bench.json by default).
+"""
+
+import argparse
+import json
+import os
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+from pathlib import Path
+
+EIGHT_LINE_REPORTS = 320
+REPORT_TICK_S = 0.005
+
+# (figure, benchmark program, benchmark, floor, floor's benchmark or None for a constant)
+GBENCH_FIGURES = [
+    ("full Chinese line rendered", "render_benchmark", "BM_RenderFullChineseLine",
+     "copying a line's 156 columns", "BM_CopyLineImage"),
+    ("full English line rendered", "render_benchmark", "BM_RenderFullEnglishLine",
+     "copying a line's 156 columns", "BM_CopyLineImage"),
+    ("8-line download image built", "render_benchmark", "BM_BuildEightLineDownloadImage",
+     "copying the image's bytes", "BM_CopyDownloadImage"),
+    ("preview tick + full repaint, every LED lit", "preview_benchmark",
+     "BM_TickAndRepaintFullDisc", "QImage::fill of the 160 x 160 disc", "BM_FillDisc"),
+    ("editor DrawGrid, every cell lit", "editor_benchmark", "BM_DrawFullChineseGrid",
+     "QImage::fill of the 500 x 500 grid", "BM_FillGridImage"),
+    ("one discovery on the simulated fan", "device_benchmark", "DiscoveryOnTheSimulatedFan",
+     "listing the simulated interfaces", "ListingTheSimulatedInterfaces"),
+]
+DOWNLOAD = ("8-line download, real 5 ms timer, simulated fan", "device_benchmark",
+            "EightLineDownloadToAFanThatAnswersAtOnce")
+
+# Eight Chinese lines, each turning, so that the GIF's frames all differ.
+GIF_ROWS = [f"第{n}行旋转风扇@1,1,1" for n in range(1, 9)]
+
+
+def run(command, **kwargs):
+    return subprocess.run(command, check=True, text=True, **kwargs)
+
+
+def gbench_medians(program, names, repetitions, min_time):
+    """The median real time in seconds of each named benchmark of a Google Benchmark program."""
+    with tempfile.NamedTemporaryFile(suffix=".json") as out:
+        run([str(program), "--benchmark_filter=^(" + "|".join(names) + ")(/.*)?$",
+             f"--benchmark_repetitions={repetitions}",
+             f"--benchmark_min_time={min_time}",
+             "--benchmark_enable_random_interleaving=true",
+             f"--benchmark_out={out.name}", "--benchmark_out_format=json"],
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        report = json.load(open(out.name))
+    scale = {"ns": 1e-9, "us": 1e-6, "ms": 1e-3, "s": 1.0}
+    times = {}
+    for entry in report["benchmarks"]:
+        if entry["run_type"] == "iteration" and "error_occurred" not in entry:
+            # A name may go on with its settings: NAME/iterations:1/real_time.
+            times.setdefault(entry["run_name"].split("/")[0], []).append(
+                entry["real_time"] * scale[entry["time_unit"]])
+    medians = {name: statistics.median(values) for name, values in times.items()}
+    missing = [name for name in names if name not in medians]
+    if missing:
+        raise SystemExit(f"bench: {program.name} reported no median for {', '.join(missing)}")
+    return medians
+
+
+def start_once(probe):
+    """Seconds from starting the probe to its first paint, and its peak RSS in bytes."""
+    env = dict(os.environ, QT_QPA_PLATFORM="offscreen")
+    started = time.monotonic_ns()
+    process = subprocess.Popen([str(probe)], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL,
+                               env=env, text=True)
+    output = process.stdout.read()
+    _, status, usage = os.wait4(process.pid, 0)
+    words = output.split()
+    if status != 0 or len(words) != 2 or words[0] != "first-paint-ns":
+        raise SystemExit(f"bench: {probe.name} did not report its first paint ({output!r})")
+    return (int(words[1]) - started) / 1e9, usage.ru_maxrss * 1024
+
+
+def start_figures(build, repetitions):
+    """Paired runs of the window and the bare window, after one of each to warm the caches."""
+    window = build / "tests/benchmarks/window_start_probe"
+    bare = build / "tests/benchmarks/bare_window_probe"
+    start_once(window)
+    start_once(bare)
+    runs = {window: [], bare: []}
+    for _ in range(repetitions):
+        for probe in (window, bare):
+            runs[probe].append(start_once(probe))
+    median = lambda probe, i: statistics.median(r[i] for r in runs[probe])
+    return [
+        figure("window cold start to first paint (offscreen)", median(window, 0),
+               "a bare Qt window of the same size", median(bare, 0), "s"),
+        figure("window peak RSS", median(window, 1),
+               "a bare Qt window of the same size", median(bare, 1), "B"),
+    ]
+
+
+def gif_frames(path):
+    """The number of images in a GIF file."""
+    data = Path(path).read_bytes()
+    position = 13
+    if data[10] & 0x80:
+        position += 3 << ((data[10] & 7) + 1)
+    frames = 0
+    while data[position] != 0x3B:
+        if data[position] == 0x21:
+            position += 2
+        else:
+            frames += 1
+            flags = data[position + 9]
+            position += 10
+            if flags & 0x80:
+                position += 3 << ((flags & 7) + 1)
+            position += 1
+        while data[position] != 0:
+            position += data[position] + 1
+        position += 1
+    return frames
+
+
+def gif_figure(build, repetitions, frame_floor):
+    cli = build / "rotalux-cli"
+    with tempfile.TemporaryDirectory() as folder:
+        led = Path(folder) / "eight.led"
+        gif = Path(folder) / "cycle.gif"
+        run([str(cli), "new", "-o", str(led), "--mode", "cn", *GIF_ROWS])
+        per_frame = []
+        for _ in range(repetitions):
+            started = time.monotonic()
+            run([str(cli), "preview", str(led), "-o", str(gif), "--cycles", "1"])
+            per_frame.append((time.monotonic() - started) / gif_frames(gif))
+    return figure("rotalux-cli preview, one cycle to GIF, per frame",
+                  statistics.median(per_frame),
+                  "preview tick + full repaint in the process", frame_floor, "s")
+
+
+def figure(name, median, floor_name, floor, unit):
+    return {"figure": name, "median": median, "floor": floor_name, "floor_median": floor,
+            "ratio": median / floor, "unit": unit}
+
+
+def measure(build, repetitions, min_time):
+    figures = []
+    programs = {}
+    for _, program, name, _, floor in GBENCH_FIGURES:
+        programs.setdefault(program, set()).update({name, floor})
+    programs[DOWNLOAD[1]].add(DOWNLOAD[2])
+    medians = {}
+    for program, names in programs.items():
+        # The download runs a fixed number of times on its own real timer.
+        timed = sorted(names - {DOWNLOAD[2]})
+        medians.update(gbench_medians(build / "tests/benchmarks" / program, timed,
+                                      repetitions, min_time))
+    for name, _, benchmark, floor_name, floor in GBENCH_FIGURES:
+        figures.append(figure(name, medians[benchmark], floor_name, medians[floor], "s"))
+    download = gbench_medians(build / "tests/benchmarks" / DOWNLOAD[1], [DOWNLOAD[2]],
+                              repetitions, min_time)[DOWNLOAD[2]]
+    figures.append(figure(DOWNLOAD[0], download, "320 reports x 5 ms",
+                          EIGHT_LINE_REPORTS * REPORT_TICK_S, "s"))
+    figures.extend(start_figures(build, repetitions))
+    figures.append(gif_figure(build, repetitions, medians["BM_TickAndRepaintFullDisc"]))
+    return figures
+
+
+def shown(value, unit):
+    if unit == "B":
+        return f"{value / 1e6:.1f} MB"
+    for factor, suffix in ((1, "s"), (1e3, "ms"), (1e6, "us"), (1e9, "ns")):
+        if value * factor >= 1:
+            return f"{value * factor:.3g} {suffix}"
+    return f"{value * 1e9:.3g} ns"
+
+
+def table(figures):
+    rows = [("figure", "median", "floor", "floor median", "ratio")]
+    rows += [(f["figure"], shown(f["median"], f["unit"]), f["floor"],
+              shown(f["floor_median"], f["unit"]), f"{f['ratio']:.2f} x") for f in figures]
+    widths = [max(len(row[i]) for row in rows) for i in range(len(rows[0]))]
+    lines = ["  ".join(cell.ljust(width) if i != 4 else cell.rjust(width)
+                       for i, (cell, width) in enumerate(zip(row, widths))).rstrip()
+             for row in rows]
+    lines.insert(1, "-" * len(lines[0]))
+    return "\n".join(lines)
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("build", type=Path)
+    parser.add_argument("--repetitions", type=int, default=5)
+    parser.add_argument("--min-time", type=float, default=0.5,
+                        help="Google Benchmark's minimum seconds for each repetition")
+    parser.add_argument("--json", type=Path)
+    args = parser.parse_args()
+    if args.repetitions < 1:
+        parser.error("--repetitions needs 1 or more")
+    load_before = os.getloadavg()[0]
+    figures = measure(args.build.resolve(), args.repetitions, args.min_time)
+    machine = {"cores": os.cpu_count(), "load_before": load_before,
+               "load_after": os.getloadavg()[0], "repetitions": args.repetitions}
+    print(f"{machine['cores']} cores, load {load_before:.2f} before and "
+          f"{machine['load_after']:.2f} after; medians of {args.repetitions} repetitions\n")
+    print(table(figures))
+    out = args.json or args.build / "bench.json"
+    out.write_text(json.dumps({"machine": machine, "figures": figures}, indent=2) + "\n")
+    print(f"\nwritten to {out}")
+
+
+if __name__ == "__main__":
+    main()

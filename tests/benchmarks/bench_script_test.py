@@ -1,0 +1,42 @@
+#!/usr/bin/env python3
+"""bench.py measures every figure and its floor: one repetition of each, and
+the table and the JSON agree. No figure is compared with a bound here; speed
+is read from scripts/bench."""
+
+import json
+import subprocess
+import sys
+import tempfile
+import unittest
+from pathlib import Path
+
+BENCH, BUILD = sys.argv[1], sys.argv[2]
+FIGURES = 10
+
+
+class BenchScript(unittest.TestCase):
+    def test_every_figure_has_a_floor_and_a_ratio(self):
+        with tempfile.TemporaryDirectory() as folder:
+            out = Path(folder) / "bench.json"
+            printed = subprocess.run(
+                [sys.executable, BENCH, BUILD, "--repetitions", "1", "--min-time", "0.001",
+                 "--json", str(out)], check=True, capture_output=True, text=True).stdout
+            figures = json.loads(out.read_text())["figures"]
+        self.assertEqual(len(figures), FIGURES, printed)
+        for figure in figures:
+            with self.subTest(figure["figure"]):
+                self.assertGreater(figure["median"], 0)
+                self.assertGreater(figure["floor_median"], 0)
+                self.assertAlmostEqual(figure["ratio"], figure["median"] / figure["floor_median"])
+                self.assertIn(figure["figure"], printed)
+                self.assertIn(f"{figure['ratio']:.2f} x", printed)
+
+    def test_no_repetition_is_refused(self):
+        run = subprocess.run([sys.executable, BENCH, BUILD, "--repetitions", "0"],
+                             capture_output=True, text=True)
+        self.assertEqual(run.returncode, 2)
+        self.assertIn("--repetitions needs 1 or more", run.stderr)
+
+
+if __name__ == "__main__":
+    unittest.main(argv=sys.argv[:1])
