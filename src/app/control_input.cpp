@@ -40,14 +40,6 @@ class EnterPresses : public QObject {
   }
 };
 
-}  // namespace
-
-void TakeWheelOnlyWithFocus(QComboBox* list) {
-  // Without the wheel in its policy, rolling over the list does not focus it either.
-  list->setFocusPolicy(Qt::StrongFocus);
-  list->installEventFilter(new WheelOnlyWithFocus(list));
-}
-
 void FitDropDownToItems(QComboBox* list) {
   QAbstractItemView* view = list->view();
   const QFontMetrics metrics(view->font());
@@ -61,6 +53,19 @@ void FitDropDownToItems(QComboBox* list) {
     widest = std::max(widest, view->itemDelegate()->sizeHint(option, index).width());
   }
   view->setMinimumWidth(widest + 2 * view->frameWidth());
+}
+
+}  // namespace
+
+void TakeWheelOnlyWithFocus(QComboBox* list) {
+  // Without the wheel in its policy, rolling over the list does not focus it either.
+  list->setFocusPolicy(Qt::StrongFocus);
+  list->installEventFilter(new WheelOnlyWithFocus(list));
+}
+
+void FittingList::showPopup() {
+  FitDropDownToItems(this);
+  QComboBox::showPopup();
 }
 
 void PressOnEnter(QAbstractButton* button) {

@@ -31,7 +31,7 @@ constexpr std::array<int, kRowControls> kLabelTops = {16,  42,  68,  94,  120, 1
                                                       172, 197, 222, 249, 274, 299};
 
 QComboBox* MakeList(const char* prefix, int row, int x, int top, QWidget* parent) {
-  auto* list = new QComboBox(parent);
+  auto* list = new FittingList(parent);
   list->setObjectName(QStringLiteral("%1%2").arg(prefix).arg(row));
   list->setProperty("Tag", row);
   list->setGeometry(x, top, kListWidth, kListHeight);
@@ -44,10 +44,13 @@ QComboBox* MakeList(const char* prefix, int row, int x, int top, QWidget* parent
 RowControls::RowControls(int row, QWidget* parent) {
   const int top = kFirstRowTop + kRowPitch * (row - 1);
 
-  label_ = new QLabel(QString::number(row), parent);
+  // Sized on its own, in the application's font, and only then put in the
+  // row: the number has always sat in that box, drawn in the window's font.
+  label_ = new QLabel(QString::number(row));
+  label_->adjustSize();
+  label_->setParent(parent);
   label_->setObjectName(QStringLiteral("L%1").arg(row));
   label_->move(kLabelX, kLabelTops[row - 1]);
-  label_->adjustSize();
 
   edit_ = new QLineEdit(parent);
   edit_->setObjectName(QStringLiteral("ME%1").arg(row));
@@ -125,7 +128,6 @@ void RowControls::ResetLists(LanguageMode mode) {
       box->addItem(QString::fromUtf8(EffectItem(list, index, mode)));
     }
     box->setCurrentIndex(0);
-    FitDropDownToItems(box);
   }
 }
 

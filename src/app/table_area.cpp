@@ -46,7 +46,10 @@ TableArea BuildTableArea(QWidget* form) {
   area.DataScrollBox->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
   area.DataScrollBox->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 
-  auto* rows = new QWidget;
+  // Made inside the scroll area, so that the rows take the window's font as
+  // they are made; setWidget then changes no font, and 48 controls are not laid
+  // out again for it.
+  auto* rows = new QWidget(area.DataScrollBox);
   for (int row = 1; row <= kRowControls; ++row) {
     area.rows[row - 1] = std::make_unique<RowControls>(row, rows);
   }
