@@ -25,10 +25,10 @@ QPushButton* MakeCommand(const char* name, int x, int y, QWidget* parent) {
   return MakeButton(name, QRect(x, y, kButtonWidth, kButtonHeight), parent);
 }
 
-QPushButton* MakeLanguageButton(const char* name, const QRect& place, const QString& word,
+QPushButton* MakeLanguageButton(const char* name, const QRect& place, LanguageMode language,
                                 QWidget* parent) {
   QPushButton* button = MakeButton(name, place, parent);
-  button->setIcon(LanguagePicture(word));
+  button->setIcon(LanguagePicture(language));
   button->setIconSize(QSize(kLanguagePictureWidth, kLanguagePictureHeight));
   return button;
 }
@@ -41,8 +41,8 @@ CommandButtons BuildCommandButtons(QWidget* parent) {
   box->setGeometry(0, 0, 169, 177);
   return {
       box,
-      MakeLanguageButton("BtnCn", QRect(6, 13, 65, 31), QStringLiteral("中文"), box),
-      MakeLanguageButton("BtnEng", QRect(94, 13, 65, 30), QStringLiteral("English"), box),
+      MakeLanguageButton("BtnCn", QRect(6, 13, 65, 31), LanguageMode::Chinese, box),
+      MakeLanguageButton("BtnEng", QRect(94, 13, 65, 30), LanguageMode::English, box),
       MakeCommand("BtnStop", 6, 50, box),
       MakeCommand("BtnOpen", 94, 49, box),
       MakeCommand("BtnStart", 6, 81, box),

@@ -1,33 +1,19 @@
 #include "app/language_pictures.h"
 
-#include <QColor>
-#include <QFont>
-#include <QPainter>
+#include <QString>
+
+// A resource compiled into a static library has to be pulled in by name,
+// and that cannot happen inside a namespace.
+static void LoadLanguagePictureResources() {
+  Q_INIT_RESOURCE(language_pictures);
+}
 
 namespace rotalux {
 
-namespace {
-
-constexpr int kWordPixels = 15;
-const QColor kPictureBackground(0xF4, 0xF4, 0xEC);
-const QColor kWordColour(0x10, 0x10, 0x40);
-
-}  // namespace
-
-QPixmap LanguagePicture(const QString& word) {
-  QPixmap picture(kLanguagePictureWidth, kLanguagePictureHeight);
-  picture.fill(kPictureBackground);
-  QPainter painter(&picture);
-  QFont font;
-  // A family with Chinese letters; the toolkit falls back for Latin ones.
-  font.setFamilies({"Liberation Sans", "WenQuanYi Micro Hei"});
-  font.setPixelSize(kWordPixels);
-  font.setItalic(true);
-  font.setBold(true);
-  painter.setFont(font);
-  painter.setPen(kWordColour);
-  painter.drawText(picture.rect(), Qt::AlignCenter, word);
-  return picture;
+QPixmap LanguagePicture(LanguageMode language) {
+  LoadLanguagePictureResources();
+  return QPixmap(language == LanguageMode::Chinese ? QStringLiteral(":/pictures/language-cn.png")
+                                                   : QStringLiteral(":/pictures/language-en.png"));
 }
 
 }  // namespace rotalux

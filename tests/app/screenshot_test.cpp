@@ -1,6 +1,8 @@
 #include <QDir>
 #include <QImage>
+#include <QPushButton>
 
+#include "app/language_pictures.h"
 #include "app/language_texts.h"
 #include "main_window_fixture.h"
 
@@ -41,6 +43,20 @@ TEST_F(MainWindowTest, GrabbedPicturesShowTheCaptionsOfEachLanguage) {
   // The title and the version read the same in both languages.
   for (const char* control : {"Label6", "Label1"}) {
     EXPECT_EQ(pictureOf(english, control), pictureOf(chinese, control)) << control;
+  }
+}
+
+// The language buttons show the pictures the program carries, at their size.
+TEST_F(MainWindowTest, LanguageButtonsShowTheirPictures) {
+  const std::pair<const char*, const char*> buttons[] = {{"BtnCn", "language-cn.png"},
+                                                         {"BtnEng", "language-en.png"}};
+  for (const auto& [name, file] : buttons) {
+    const QImage carried = QImage(QStringLiteral(ROTALUX_SOURCE_DIR "/data/") + file)
+                               .convertToFormat(QImage::Format_RGB32);
+    ASSERT_EQ(carried.size(), QSize(kLanguagePictureWidth, kLanguagePictureHeight)) << file;
+    const QIcon icon = Find<QPushButton>(name)->icon();
+    EXPECT_EQ(icon.pixmap(carried.size()).toImage().convertToFormat(QImage::Format_RGB32), carried)
+        << name;
   }
 }
 
