@@ -78,29 +78,42 @@ std::string KeyOf(const Disc& disc) {
          std::to_string(disc.height) + " " + disc.name;
 }
 
-// The red pixels as row spans, "y:from-to" in rows from the top; a pixel of
+// The red pixels of a Format_RGB32 image as row spans, "y:from-to" in rows from the top; a pixel of
 // any colour but red and gray is written as "y:x=?" so that it never matches.
 std::string RedSpans(const QImage& image) {
   std::ostringstream text;
   for (int y = 0; y < image.height(); ++y) {
+    const auto* row = reinterpret_cast<const QRgb*>(image.constScanLine(y));
     for (int x = 0; x < image.width(); ++x) {
-      const QRgb pixel = image.pixel(x, y);
-      if (pixel == kGray) continue;
-      if (pixel != kRed) {
+      if (row[x] == kGray) continue;
+      if (row[x] != kRed) {
         text << ' ' << y << ':' << x << "=?";
         continue;
       }
       const int from = x;
-      while (x + 1 < image.width() && image.pixel(x + 1, y) == kRed) ++x;
+      while (x + 1 < image.width() && row[x + 1] == kRed) ++x;
       text << ' ' << y << ':' << from << '-' << x;
     }
   }
   return text.str();
 }
 
+// One painter and one image for each mode and size, as the window and the
+// exports keep them, so every disc is drawn over the one before it.
 std::string Drawn(const Disc& disc) {
-  QImage image(disc.width, disc.height, QImage::Format_RGB32);
-  DrawPreview(image, disc.frame, disc.mode);
+  static std::map<std::string, std::pair<DiscPainter, QImage>> painters;
+  const std::string key = std::string(ModeName(disc.mode)) + std::to_string(disc.width) + "x" +
+                          std::to_string(disc.height);
+  auto found = painters.find(key);
+  if (found == painters.end()) {
+    const QSize size(disc.width, disc.height);
+    found = painters
+                .emplace(key, std::pair(DiscPainter(size, disc.mode),
+                                        QImage(size, QImage::Format_RGB32)))
+                .first;
+  }
+  auto& [painter, image] = found->second;
+  painter.Draw(image, disc.frame);
   return RedSpans(image);
 }
 
