@@ -4,6 +4,9 @@
 
 #include <QCoreApplication>
 #include <QTest>
+#include <algorithm>
+
+#include "preview/preview_painter.h"
 
 namespace rotalux {
 namespace {
@@ -52,6 +55,29 @@ TEST(FanPreview, ShowsGrayAtOnceRunsOnTheTimerAndStopsToGray) {
   const int stoppedShows = shows;
   QTest::qWait(100);
   EXPECT_EQ(shows, stoppedShows);
+}
+
+// The disc follows the table's mode from one tick to the next: a switch of
+// language draws the next disc with the other mode's rings.
+TEST(FanPreview, DrawsEachDiscInTheModeTheTableHasThen) {
+  EnsureApplication();
+  PlainMessageTable table(LanguageMode::English);
+  table.ColumnImages[0].fill(0xFFF);
+  QImage shown;
+  FanPreview preview(table, [&](const QImage& disc) { shown = disc; });
+  for (const LanguageMode mode :
+       {LanguageMode::English, LanguageMode::Chinese, LanguageMode::English}) {
+    table.Mode = mode;
+    preview.Start(table.CurrentLine);
+    const int tick = preview.Engine().PreviewTick;
+    while (preview.Engine().PreviewTick == tick) QTest::qWait(1);
+    const PreviewFrame& frame = preview.Engine().DisplayFrame;
+    ASSERT_TRUE(std::any_of(frame.begin(), frame.end(), [](auto word) { return word != 0; }));
+    QImage expected(kDiscSize, kDiscSize, QImage::Format_RGB32);
+    DrawPreview(expected, frame, mode);
+    EXPECT_EQ(shown, expected) << (mode == LanguageMode::Chinese ? "Chinese" : "English");
+    preview.Stop();
+  }
 }
 
 }  // namespace
