@@ -134,6 +134,9 @@ def saved_text(window, path):
     """Saves through Save and Qt's Save As dialog; what the file then holds."""
     press(window, "Save")
     answer_file_dialog("Save As", path)
+    # The program writes the file after its dialog has closed; the write is
+    # atomic, so the file is whole once it is there.
+    wait_for("the saved file", lambda: os.path.exists(path + ".led"))
     with open(path + ".led", "rb") as written:
         return written.read()
 
