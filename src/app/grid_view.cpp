@@ -4,8 +4,6 @@
 #include <QPainter>
 #include <cmath>
 
-#include "editor/grid_painter.h"
-
 namespace rotalux {
 
 namespace {
@@ -37,7 +35,8 @@ void GridView::Redraw() {
 
 void GridView::paintEvent(QPaintEvent*) {
   if (stale_) {
-    PaintGrid(image_, editor_.Grid(), editor_.Mode());
+    if (!painter_ || painter_->Mode() != editor_.Mode()) painter_.emplace(editor_.Mode());
+    painter_->Paint(image_, editor_.Grid());
     stale_ = false;
   }
   QPainter(this).drawImage(0, 0, image_);

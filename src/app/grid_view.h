@@ -3,8 +3,10 @@
 #include <QImage>
 #include <QWidget>
 #include <functional>
+#include <optional>
 
 #include "editor/grid_editor.h"
+#include "editor/grid_painter.h"
 
 namespace rotalux {
 
@@ -33,6 +35,8 @@ class GridView : public QWidget {
  private:
   const GridEditor& editor_;
   QImage image_;
+  // For the editor's mode; made again when the mode changes.
+  std::optional<GridPainter> painter_;
   bool stale_ = true;
 };
 

@@ -1,14 +1,54 @@
 #pragma once
 
 #include <QImage>
+#include <vector>
 
 #include "editor/polar_grid.h"
 
 namespace rotalux {
 
-// The picture of DrawGrid: on white, the mode's circles and 156 spokes in
-// black and every lit LED among the drawn bits as a red cell outlined in
-// black. `image` must be kGridImageSize square.
+// Paints the picture of DrawGrid in one mode: on white, the mode's circles and
+// 156 spokes in black and every lit LED among the drawn bits as a red cell
+// outlined in black. On construction the circles, each spoke and each cell
+// are drawn once with QPainter and kept as the runs of pixels they set; a grid
+// then costs a copy of the circles and writing the runs of its spokes and lit
+// cells, in the order QPainter drew them, so that the pixels are QPainter's.
+class GridPainter {
+ public:
+  explicit GridPainter(LanguageMode mode);
+
+  LanguageMode Mode() const { return mode_; }
+
+  // Makes `image` a kGridImageSize square Format_RGB32 image when it is not
+  // one, then paints the whole picture of `grid` into it.
+  void Paint(QImage& image, const PolarGrid& grid) const;
+
+ private:
+  // Pixels offset .. offset + length - 1 of the image, counted row by row.
+  struct Run {
+    int offset;
+    int length;
+    QRgb colour;
+  };
+
+  void Record(QImage& canvas, const QRect& area);
+  // Each position's spoke is followed by its cells, bit by bit.
+  int Spoke(int position) const { return position * (1 + drawnBits_); }
+  int Cell(int position, int bit) const {
+    return Spoke(position) + 1 + bit - geometry_.firstDrawnBit;
+  }
+
+  LanguageMode mode_;
+  const GridGeometry& geometry_;
+  int drawnBits_;
+  QImage circles_;
+  // Element e's runs are runs_[first_[e]] up to runs_[first_[e + 1]].
+  std::vector<Run> runs_;
+  std::vector<int> first_;
+};
+
+// PaintGrid: the picture of `grid` in `mode`, for a single picture; a view that
+// paints again and again keeps one GridPainter.
 void PaintGrid(QImage& image, const PolarGrid& grid, LanguageMode mode);
 
 }  // namespace rotalux

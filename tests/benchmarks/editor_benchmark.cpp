@@ -12,9 +12,10 @@ namespace {
 void BM_DrawFullChineseGrid(benchmark::State& state) {
   PolarGrid grid;
   grid.fill(0xFFFF);
+  const GridPainter painter(LanguageMode::Chinese);
   QImage image(kGridImageSize, kGridImageSize, QImage::Format_RGB32);
   for (auto _ : state) {
-    PaintGrid(image, grid, LanguageMode::Chinese);
+    painter.Paint(image, grid);
     benchmark::DoNotOptimize(image.constBits());
   }
 }

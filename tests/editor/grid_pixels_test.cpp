@@ -62,10 +62,13 @@ std::vector<Grid> Grids() {
   return grids;
 }
 
-// The painter draws into the same image each time, as the editor's view does.
+// One painter for each mode, drawing into the same image each time, as the
+// editor's view does.
 std::string Drawn(const Grid& grid) {
+  static const GridPainter chinese(LanguageMode::Chinese);
+  static const GridPainter english(LanguageMode::English);
   static QImage image(kGridImageSize, kGridImageSize, QImage::Format_RGB32);
-  PaintGrid(image, grid.grid, grid.mode);
+  (grid.mode == LanguageMode::Chinese ? chinese : english).Paint(image, grid.grid);
   QCryptographicHash hash(QCryptographicHash::Sha1);
   for (int y = 0; y < image.height(); ++y) {
     hash.addData(QByteArrayView(image.constScanLine(y), image.width() * 4));
