@@ -12,6 +12,7 @@
 #include "app/picture_import_dialog.h"
 #include "editor/editor_texts.h"
 #include "editor/font_text.h"
+#include "editor/grid_painter.h"
 #include "editor/picture_file.h"
 #include "main_window_fixture.h"
 #include "preview/fan_preview.h"
@@ -230,6 +231,10 @@ TEST_F(EditFormTest, ChineseCaptionsAndScreenshotsOfBothLanguages) {
   EXPECT_EQ(Dialog()->findChild<QPushButton*>("UndoBtn")->text(), "Undo");
   EXPECT_EQ(Dialog()->windowTitle(), "Editor");
   EXPECT_EQ(Grid(), AsGrid(Rendered(QStringLiteral("旋转风扇"))));
+  // Drawn with the Chinese grid, though the view drew the English one before.
+  QImage chineseGrid(kGridImageSize, kGridImageSize, QImage::Format_RGB32);
+  PaintGrid(chineseGrid, Grid(), LanguageMode::Chinese);
+  EXPECT_EQ(Image()->grab().toImage().convertToFormat(QImage::Format_RGB32), chineseGrid);
   EXPECT_TRUE(Dialog()->grab().save(folder + "/editor-cn.png"));
 }
 
