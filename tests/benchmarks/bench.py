@@ -22,6 +22,7 @@ from pathlib import Path
 
 EIGHT_LINE_REPORTS = 320
 REPORT_TICK_S = 0.005
+START_RUNS_PER_REPETITION = 3
 
 # (figure, benchmark program, benchmark, floor, floor's benchmark or None for a constant)
 GBENCH_FIGURES = [
@@ -88,13 +89,15 @@ def start_once(probe):
 
 
 def start_figures(build, repetitions):
-    """Paired runs of the window and the bare window, after one of each to warm the caches."""
+    """Paired runs of the window and the bare window, after one of each to warm the caches.
+    A start takes a tenth of a second and varies more than the rest, so it runs three
+    times as often."""
     window = build / "tests/benchmarks/window_start_probe"
     bare = build / "tests/benchmarks/bare_window_probe"
     start_once(window)
     start_once(bare)
     runs = {window: [], bare: []}
-    for _ in range(repetitions):
+    for _ in range(START_RUNS_PER_REPETITION * repetitions):
         for probe in (window, bare):
             runs[probe].append(start_once(probe))
     median = lambda probe, i: statistics.median(r[i] for r in runs[probe])
