@@ -110,8 +110,4 @@ void GridPainter::Paint(QImage& image, const PolarGrid& grid) const {
   }
 }
 
-void PaintGrid(QImage& image, const PolarGrid& grid, LanguageMode mode) {
-  GridPainter(mode).Paint(image, grid);
-}
-
 }  // namespace rotalux

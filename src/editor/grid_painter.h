@@ -47,8 +47,4 @@ class GridPainter {
   std::vector<int> first_;
 };
 
-// PaintGrid: the picture of `grid` in `mode`, for a single picture; a view that
-// paints again and again keeps one GridPainter.
-void PaintGrid(QImage& image, const PolarGrid& grid, LanguageMode mode);
-
 }  // namespace rotalux

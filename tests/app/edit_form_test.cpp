@@ -233,7 +233,7 @@ TEST_F(EditFormTest, ChineseCaptionsAndScreenshotsOfBothLanguages) {
   EXPECT_EQ(Grid(), AsGrid(Rendered(QStringLiteral("旋转风扇"))));
   // Drawn with the Chinese grid, though the view drew the English one before.
   QImage chineseGrid(kGridImageSize, kGridImageSize, QImage::Format_RGB32);
-  PaintGrid(chineseGrid, Grid(), LanguageMode::Chinese);
+  GridPainter(LanguageMode::Chinese).Paint(chineseGrid, Grid());
   EXPECT_EQ(Image()->grab().toImage().convertToFormat(QImage::Format_RGB32), chineseGrid);
   EXPECT_TRUE(Dialog()->grab().save(folder + "/editor-cn.png"));
 }

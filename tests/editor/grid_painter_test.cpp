@@ -12,7 +12,7 @@ namespace {
 QImage Painted(const PolarGrid& grid, LanguageMode mode) {
   QImage image(kGridImageSize, kGridImageSize, QImage::Format_RGB32);
   image.fill(Qt::green);
-  PaintGrid(image, grid, mode);
+  GridPainter(mode).Paint(image, grid);
   return image;
 }
 
@@ -20,7 +20,7 @@ QColor ColourAt(const QImage& image, GridPoint point) {
   return image.pixelColor(point.x, point.y);
 }
 
-TEST(PaintGrid, EveryDrawnCellIsRedWhenLitAndWhiteWhenDark) {
+TEST(GridPainter, EveryDrawnCellIsRedWhenLitAndWhiteWhenDark) {
   for (LanguageMode mode : {LanguageMode::English, LanguageMode::Chinese}) {
     const GridGeometry& geometry = GeometryOf(mode);
     PolarGrid grid{};
@@ -38,7 +38,7 @@ TEST(PaintGrid, EveryDrawnCellIsRedWhenLitAndWhiteWhenDark) {
   }
 }
 
-TEST(PaintGrid, BitsOutsideTheDrawnRingsLeaveTheImageWhite) {
+TEST(GridPainter, BitsOutsideTheDrawnRingsLeaveTheImageWhite) {
   PolarGrid grid;
   grid.fill(0xFFFF);
   const GridPoint outsideTheRim = PointAt(245, 1.0);
@@ -51,7 +51,7 @@ TEST(PaintGrid, BitsOutsideTheDrawnRingsLeaveTheImageWhite) {
   EXPECT_EQ(ColourAt(english, {kGridCentre, kGridCentre}), QColor(Qt::white));
 }
 
-TEST(PaintGrid, CirclesAndSpokesOfEachModeAreBlackOnWhite) {
+TEST(GridPainter, CirclesAndSpokesOfEachModeAreBlackOnWhite) {
   for (LanguageMode mode : {LanguageMode::English, LanguageMode::Chinese}) {
     const GridGeometry& geometry = GeometryOf(mode);
     const QImage image = Painted(PolarGrid{}, mode);
