@@ -9,8 +9,10 @@ drives it: Xvfb, openbox and xdotool, with a private HOME.
   nothing in HOME and nothing in its temporary folder.
 - A file named on the command line is opened, or shown in the error box.
 
-Every wait lasts until what it waits for happens; the test's CTest timeout
-ends a wait for something that never does, after the line that names it.
+Every wait lasts until what it waits for happens, or until Xvfb, openbox or
+the program ends, which fails the test with what that process said. The
+test's CTest timeout ends a wait for something that never happens, after the
+line that names it and lines of progress.
 
 Usage: x11_window_test.py ROTALUX
 """
@@ -25,6 +27,8 @@ import time
 SCREEN = (1024, 768)
 CLIENT = (691, 432)
 POLL_SECONDS = 0.05
+PROGRESS_POLLS = 200  # a line of progress every 10 s or more
+LOG_TAIL_LINES = 20
 
 # Centres of controls in the window's client area.
 EDIT_ROW_1 = (2 + 8 + 24 + 100, 44 + 30 + 8 + 11)
@@ -33,12 +37,40 @@ BUTTON_CENTRE = (32, 12)
 BUTTONS = {"Open": (94, 49), "Save": (94, 81), "Exit": (94, 143)}
 
 
+# The processes every wait relies on, by name: Xvfb, openbox, the program.
+# Each is (process, log or None).
+needed = {}
+
+
+def log_tail(log):
+    if not log:
+        return ""
+    with open(log, errors="replace") as text:
+        return "".join(text.readlines()[-LOG_TAIL_LINES:])
+
+
+def check_needed():
+    for name, (process, log) in needed.items():
+        status = process.poll()
+        if status is not None:
+            raise AssertionError(f"{name} ended with status {status}\n{log_tail(log)}")
+
+
 def wait_for(what, condition):
+    """Waits until condition() holds, or one of the needed processes ends."""
     print("waiting for", what, flush=True)
+    polls = 0
     while True:
         value = condition()
         if value:
             return value
+        check_needed()
+        polls += 1
+        if polls % PROGRESS_POLLS == 0:
+            print(f"still waiting for {what}; running: {', '.join(needed)}", flush=True)
+            for name, (process, log) in needed.items():
+                if log_tail(log):
+                    print(f"{name} said:\n{log_tail(log)}", flush=True)
         time.sleep(POLL_SECONDS)
 
 
@@ -52,24 +84,44 @@ def windows(title):
                   "^" + re.escape(title) + "( |$)").split()
 
 
-def start_x_server():
+@contextlib.contextmanager
+def background(name, command, log, **options):
+    """A needed process, its stderr in `log`, ended on leaving."""
+    with open(log, "w") as stderr:
+        process = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=stderr, **options)
+    needed[name] = (process, log)
+    try:
+        yield process
+    finally:
+        del needed[name]
+        process.terminate()
+        process.wait()
+
+
+@contextlib.contextmanager
+def x_server(base):
     read_end, write_end = os.pipe()
-    server = subprocess.Popen(
-        ["Xvfb", "-displayfd", str(write_end), "-nolisten", "tcp",
-         "-screen", "0", f"{SCREEN[0]}x{SCREEN[1]}x24"],
-        pass_fds=(write_end,), stderr=subprocess.DEVNULL)
-    os.close(write_end)
-    with os.fdopen(read_end) as announced:
-        os.environ["DISPLAY"] = ":" + announced.readline().strip()
-    return server
+    with background("Xvfb", ["Xvfb", "-displayfd", str(write_end), "-nolisten", "tcp",
+                             "-screen", "0", f"{SCREEN[0]}x{SCREEN[1]}x24"],
+                    os.path.join(base, "xvfb.log"), pass_fds=(write_end,)) as server:
+        os.close(write_end)
+        # Xvfb writes its display's number once it accepts clients; an
+        # empty read means it ended first.
+        with os.fdopen(read_end) as announced:
+            display = announced.readline().strip()
+        if not display:
+            server.wait()
+            check_needed()
+        os.environ["DISPLAY"] = ":" + display
+        yield
 
 
-def start_window_manager():
-    manager = subprocess.Popen(["openbox", "--sm-disable"],
-                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    wait_for("openbox", lambda: "window id" in output(
-        "xprop", "-root", "_NET_SUPPORTING_WM_CHECK"))
-    return manager
+@contextlib.contextmanager
+def window_manager(base):
+    with background("openbox", ["openbox", "--sm-disable"], os.path.join(base, "openbox.log")):
+        wait_for("openbox", lambda: "window id" in output(
+            "xprop", "-root", "_NET_SUPPORTING_WM_CHECK"))
+        yield
 
 
 def private_environment(base):
@@ -144,9 +196,11 @@ def saved_text(window, path):
 @contextlib.contextmanager
 def running(command, env):
     program = subprocess.Popen(command, env=env)
+    needed["rotalux"] = (program, None)
     try:
         yield program
     finally:
+        needed.pop("rotalux", None)
         if program.poll() is None:
             program.kill()
 
@@ -209,17 +263,11 @@ def run_with_file(rotalux, kept, env, folders):
 
 def main():
     rotalux = sys.argv[1]
-    server = start_x_server()
-    manager = None
-    try:
-        manager = start_window_manager()
-        with tempfile.TemporaryDirectory() as base:
+    with tempfile.TemporaryDirectory() as base:
+        logs = os.path.join(base, "logs")
+        os.mkdir(logs)
+        with x_server(logs), window_manager(logs):
             run_with_file(rotalux, *run(rotalux, base))
-    finally:
-        for process in (manager, server):
-            if process:
-                process.terminate()
-                process.wait()
     print("ok")
 
 
