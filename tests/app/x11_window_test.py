@@ -99,11 +99,11 @@ def background(name, command, log, **options):
 
 
 @contextlib.contextmanager
-def x_server(base):
+def x_server(logs):
     read_end, write_end = os.pipe()
     with background("Xvfb", ["Xvfb", "-displayfd", str(write_end), "-nolisten", "tcp",
                              "-screen", "0", f"{SCREEN[0]}x{SCREEN[1]}x24"],
-                    os.path.join(base, "xvfb.log"), pass_fds=(write_end,)) as server:
+                    os.path.join(logs, "xvfb.log"), pass_fds=(write_end,)) as server:
         os.close(write_end)
         # Xvfb writes its display's number once it accepts clients; an
         # empty read means it ended first.
@@ -117,8 +117,8 @@ def x_server(base):
 
 
 @contextlib.contextmanager
-def window_manager(base):
-    with background("openbox", ["openbox", "--sm-disable"], os.path.join(base, "openbox.log")):
+def window_manager(logs):
+    with background("openbox", ["openbox", "--sm-disable"], os.path.join(logs, "openbox.log")):
         wait_for("openbox", lambda: "window id" in output(
             "xprop", "-root", "_NET_SUPPORTING_WM_CHECK"))
         yield
