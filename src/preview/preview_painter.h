@@ -23,10 +23,9 @@ class DiscPainter {
  public:
   DiscPainter(QSize size, LanguageMode mode);
 
-  QSize Size() const { return size_; }
   LanguageMode Mode() const { return mode_; }
 
-  // Makes `image` a Format_RGB32 image of Size() when it is not one, then
+  // Makes `image` a Format_RGB32 image of the painter's size when it is not one, then
   // paints the whole disc of `frame` into it.
   void Draw(QImage& image, const PreviewFrame& frame) const;
 
