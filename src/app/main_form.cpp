@@ -241,7 +241,6 @@ void TMainForm::BtnOpenClick() {
 
 void TMainForm::OpenFile(const std::string& path) {
   RunCommand([&] {
-    BtnStopClick();
     openedFileName_ = path;
     LoadMessageFile(path);
   });
