@@ -14,7 +14,7 @@ namespace {
 
 // Twelve hanzi of 26 bytes each are the most a Chinese line holds; 26
 // characters the most an English one does.
-const std::u16string kFullChineseLine = u"旋转风扇显示中文字幕测试用";
+const std::u16string kFullChineseLine = u"旋转风扇显示中文字幕测试";
 const std::u16string kFullEnglishLine = u"ROTALUX LED FAN 0123456789";
 
 void BM_RenderFullChineseLine(benchmark::State& state) {
