@@ -6,7 +6,7 @@
 #include <string>
 
 #include "commands.h"
-#include "device/download_image.h"
+#include "fan/download_image.h"
 #include "files/atomic_file.h"
 #include "files/message_file_loader.h"
 #include "table/message_table.h"
@@ -41,7 +41,7 @@ int RunImage(const Arguments& args) {
     }
     return kExitOk;
   }
-  for (int p = 0; p < PayloadCount(image); ++p) {
+  for (int p = 0; p < ReportCount(image); ++p) {
     for (std::uint8_t byte : PayloadAt(image, p)) std::printf("%02x", byte);
     std::printf("\n");
   }

@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "commands.h"
-#include "device/hid_link.h"
-#include "device/hidapi_backend.h"
+#include "platform/hidapi_backend.h"
+#include "transfer/hid_link.h"
 
 namespace rotalux::cli {
 

@@ -1,6 +1,6 @@
-// rotalux-cli send FILE.led [--timeout S] [--simulated-fan]: downloads a
-// message file to the fan with the window's own transfer, on the same
-// precise 5 ms timer, and shows its progress on the terminal.
+// rotalux-cli send FILE.led [--timeout S] [--simulated-fan [FAULTS]]:
+// downloads a message file to the fan with the window's own transfer, on the
+// same precise 5 ms timer, and shows its progress on the terminal.
 
 #include <unistd.h>
 
@@ -19,15 +19,17 @@
 
 #include "arguments.h"
 #include "commands.h"
-#include "device/download_image.h"
-#include "device/download_progress_text.h"
-#include "device/hidapi_backend.h"
-#include "device/payload_digest.h"
-#include "device/qt_device_link.h"
-#include "device/simulated_hid.h"
-#include "device/udev_monitor.h"
+#include "fake_fans/payload_digest.h"
+#include "fake_fans/simulated_hid.h"
+#include "fan/download_image.h"
+#include "fan_fault_options.h"
 #include "files/message_file_loader.h"
+#include "platform/hidapi_backend.h"
+#include "platform/qt_device_link.h"
+#include "platform/udev_monitor.h"
 #include "table/message_table.h"
+#include "transfer/download_progress_text.h"
+#include "transfer/fan_access_text.h"
 
 namespace rotalux::cli {
 
@@ -45,6 +47,8 @@ struct SendOptions {
   std::string file;
   double timeoutSeconds = kDefaultTimeoutSeconds;
   bool simulatedFan = false;
+  FanFaults faults;
+  bool faultsGiven = false;
 };
 
 // Shows the download on the terminal and ends the event loop when it is
@@ -103,7 +107,15 @@ std::optional<SendOptions> ParseSendOptions(const Arguments& args, int& status) 
   SendOptions options;
   bool haveFile = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
-    if (args[i] == "--simulated-fan") {
+    std::string error;
+    const FaultOption fault = TakeFanFaultOption(args, i, options.faults, error);
+    if (fault == FaultOption::Bad) {
+      status = UsageError("send: " + error);
+      return std::nullopt;
+    }
+    if (fault == FaultOption::Taken) {
+      options.faultsGiven = true;
+    } else if (args[i] == "--simulated-fan") {
       options.simulatedFan = true;
     } else if (args[i] == "--timeout") {
       const std::optional<double> seconds =
@@ -125,6 +137,10 @@ std::optional<SendOptions> ParseSendOptions(const Arguments& args, int& status) 
     status = UsageError("send: FILE.led is missing");
     return std::nullopt;
   }
+  if (options.faultsGiven && !options.simulatedFan) {
+    status = UsageError("send: a fan fault option needs --simulated-fan");
+    return std::nullopt;
+  }
   return options;
 }
 
@@ -132,9 +148,11 @@ std::optional<SendOptions> ParseSendOptions(const Arguments& args, int& status) 
 // as queued events, or the real HID interfaces with udev's device changes.
 class Fans {
  public:
-  explicit Fans(bool simulated) {
-    if (simulated) {
-      simulatedFan_ = simulated_.AddFan();
+  explicit Fans(const SendOptions& options) {
+    if (options.simulatedFan) {
+      FanBehaviour fan;
+      fan.faults = options.faults;
+      simulatedFan_ = simulated_.AddFan(fan);
       simulated_.SetPoster(
           [](std::function<void()> job) { QTimer::singleShot(0, std::move(job)); });
     } else {
@@ -165,12 +183,9 @@ class Fans {
 
 // Why the download cannot start: no fan, or a fan that cannot be opened.
 std::optional<std::string> FanUnusable(DeviceLink& link) {
-  if (!link.Link().Connected()) {
-    return "no fan connected (USB 0c45:7701); see \"The fan on Linux\" in README.md";
-  }
+  if (!link.Link().Connected()) return NoFanText();
   if (!link.Link().WriteHandle()) {
-    return "the fan at " + link.Link().DevicePath() +
-           " cannot be opened; see \"The fan on Linux\" in README.md";
+    return FanUnopenedText(link.Link().DevicePath(), link.Link().OpenError());
   }
   return std::nullopt;
 }
@@ -185,7 +200,7 @@ std::chrono::duration<double> Download(QtDeviceLink& link, const DownloadImage& 
                                        TerminalUi& ui, QEventLoop& loop) {
   const auto start = std::chrono::steady_clock::now();
   ui.downloading = true;
-  link.BtnSendClick(image);
+  link.StartDownload(image);
   if (ui.downloading) loop.exec();
   const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
   link.Transfer().StopDownload();
@@ -212,7 +227,7 @@ int RunSend(const Arguments& args) {
   QCoreApplication app(argc, argv);
   QEventLoop loop;
   TerminalUi ui(loop);
-  Fans fans(options->simulatedFan);
+  Fans fans(*options);
   QtDeviceLink link(fans.Hid(), ui);
   link.StartUp(fans.Notifications());
   if (const std::optional<std::string> why = FanUnusable(link)) return Failure(*why);
@@ -226,7 +241,7 @@ int RunSend(const Arguments& args) {
     // The reports sent and the time they took: one report per 5 ms tick at
     // best.
     std::printf("%s\n", kDownloadSucceededText);
-    std::printf("reports: %zu\n", image.size() / kPayloadLength);
+    std::printf("reports: %d\n", ReportCount(image));
     std::printf("elapsed: %.3f s\n", elapsed.count());
   }
   return kExitOk;

@@ -49,9 +49,12 @@ const std::vector<Command>& Commands() {
        "0 when OUT is written, 1 when it cannot be written, a picture file cannot be read or "
        "the font is not installed, 2 on bad arguments or a ROW the mode does not accept",
        RunNew},
-      {"send", "FILE.led [--timeout S] [--simulated-fan]",
+      {"send",
+       "FILE.led [--timeout S] [--simulated-fan [--silent-after K] [--wrong-echo-at K] "
+       "[--unplug-at K]]",
        "downloads a message file to the fan; fails when it stops answering for S s (10, at "
-       "least 0.1)",
+       "least 0.1); --simulated-fan sends to a fan in the program that misbehaves as "
+       "rotalux-virtual-fan's options say",
        "0 when the fan took the whole table, 1 when FILE cannot be read, no fan can be opened "
        "or the download fails, 2 on bad arguments",
        RunSend},

@@ -12,9 +12,10 @@
 #include <system_error>
 #include <vector>
 
-#include "device/payload_digest.h"
-#include "device/uhid_fan.h"
-#include "device/virtual_fan.h"
+#include "fake_fans/payload_digest.h"
+#include "fake_fans/uhid_fan.h"
+#include "fake_fans/virtual_fan.h"
+#include "fan_fault_options.h"
 #include "files/shown_path.h"
 #include "numbers.h"
 
@@ -22,7 +23,6 @@ namespace rotalux::cli {
 namespace {
 
 constexpr char kName[] = "rotalux-virtual-fan";
-constexpr int kMostReports = 1 << 30;
 constexpr int kMostMilliseconds = 24 * 60 * 60 * 1000;
 
 UhidFan* runningFan = nullptr;
@@ -37,13 +37,11 @@ void PrintHelp() {
       "whole download, what sha256sum prints for `rotalux-cli image FILE.led -o FILE.bin`.\n"
       "It needs /dev/uhid: root, or the uhid module loaded and access to /dev/uhid.\n"
       "\nOptions to misbehave (reports are counted from 1):\n"
-      "  --silent-after K   answer no report after report K\n"
-      "  --wrong-echo-at K  answer report K wrongly\n"
-      "  --unplug-at K      take report K without answering it and unplug the fan\n"
+      "%s"
       "  --replug-after MS  plug the fan in again MS milliseconds after it was unplugged\n"
       "\n%s --help shows this, %s --version the version.\n"
       "\nExit status: 0 when stopped, 1 when /dev/uhid fails, 2 on bad arguments.\n",
-      kName, kName, kName);
+      kName, kFanFaultOptionsHelp, kName, kName);
 }
 
 int UsageError(const std::string& message) {
@@ -51,37 +49,36 @@ int UsageError(const std::string& message) {
   return kExitUsage;
 }
 
-std::optional<VirtualFanFaults> ParseFaults(const Arguments& args, int& status) {
-  VirtualFanFaults faults;
+std::optional<VirtualFanBehaviour> ParseBehaviour(const Arguments& args, int& status) {
+  VirtualFanBehaviour behaviour;
   for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& option = args[i];
-    std::optional<int>* report = option == "--silent-after"    ? &faults.silentAfter
-                                 : option == "--wrong-echo-at" ? &faults.wrongEchoAt
-                                 : option == "--unplug-at"     ? &faults.unplugAt
-                                                               : nullptr;
-    if (report) {
-      *report = NumberOption(args, i, 1, kMostReports);
-      if (!*report) {
-        status = UsageError(option + " needs a report number, 1 or more");
+    std::string error;
+    switch (TakeFanFaultOption(args, i, behaviour.faults, error)) {
+      case FaultOption::Taken:
+        continue;
+      case FaultOption::Bad:
+        status = UsageError(error);
         return std::nullopt;
-      }
-    } else if (option == "--replug-after") {
+      case FaultOption::NotOne:
+        break;
+    }
+    if (args[i] == "--replug-after") {
       const std::optional<int> ms = NumberOption(args, i, 0, kMostMilliseconds);
       if (!ms) {
         status = UsageError("--replug-after needs a number of milliseconds");
         return std::nullopt;
       }
-      faults.replugAfter = std::chrono::milliseconds(*ms);
+      behaviour.replugAfter = std::chrono::milliseconds(*ms);
     } else {
-      status = UsageError("unexpected argument '" + ShownPath(option) + "'");
+      status = UsageError("unexpected argument '" + ShownPath(args[i]) + "'");
       return std::nullopt;
     }
   }
-  if (faults.replugAfter && !faults.unplugAt) {
+  if (behaviour.replugAfter && !behaviour.faults.unplugAt) {
     status = UsageError("--replug-after needs --unplug-at");
     return std::nullopt;
   }
-  return faults;
+  return behaviour;
 }
 
 // What to do when /dev/uhid cannot be opened.
@@ -110,7 +107,7 @@ void PrintReceived(const VirtualFan& fan) {
   std::fflush(stdout);
 }
 
-int Run(const VirtualFanFaults& faults) {
+int Run(const VirtualFanBehaviour& behaviour) {
   const int uhid = UhidFan::OpenUhid();
   if (uhid < 0) {
     const int error = errno;
@@ -118,7 +115,7 @@ int Run(const VirtualFanFaults& faults) {
                  UhidHint(error).c_str());
     return kExitFailure;
   }
-  VirtualFan fan(faults);
+  VirtualFan fan(behaviour);
   int status = kExitOk;
   {
     UhidFan device(uhid, fan);
@@ -155,7 +152,7 @@ int main(int argc, char** argv) {
     return kExitOk;
   }
   int status = kExitOk;
-  const std::optional<rotalux::VirtualFanFaults> faults = ParseFaults(args, status);
-  if (!faults) return status;
-  return Run(*faults);
+  const std::optional<rotalux::VirtualFanBehaviour> behaviour = ParseBehaviour(args, status);
+  if (!behaviour) return status;
+  return Run(*behaviour);
 }

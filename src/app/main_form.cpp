@@ -28,11 +28,11 @@
 #include "app/table_area.h"
 #include "app/title_labels.h"
 #include "app/window_device_ui.h"
-#include "device/download_image.h"
-#include "device/qt_device_link.h"
+#include "fan/download_image.h"
 #include "files/file_commands.h"
 #include "keyboards/keyboard_keys.h"
 #include "keyboards/symbol_keyboard.h"
+#include "platform/qt_device_link.h"
 #include "preview/fan_preview.h"
 #include "prompts/prompts.h"
 
@@ -86,7 +86,7 @@ TMainForm::TMainForm(Prompts& prompts, HidBackend& hid, DeviceNotifications& not
       });
   USBStatusBar = new UsbStatusBar(this);
   deviceUi_ = std::make_unique<WindowDeviceUi>(*USBStatusBar, prompts_);
-  device_ = std::make_unique<QtDeviceLink>(hid, *deviceUi_);
+  device_ = std::make_unique<QtDeviceLink>(hid, *deviceUi_, [this] { USBTimerTimer(); });
   device_->StartUp(notifications);
 
   table_->onLanguageSetup = [this](LanguageMode mode) { ShowLanguage(mode); };
@@ -242,17 +242,17 @@ void TMainForm::BtnOpenClick() {
 void TMainForm::OpenFile(const std::string& path) {
   RunCommand([&] {
     openedFileName_ = path;
-    LoadMessageFile(path);
+    OpenMessageFile(path, *table_, prompts_);
   });
-}
-
-void TMainForm::LoadMessageFile(const std::string& path) {
-  OpenMessageFile(path, *table_, prompts_);
 }
 
 void TMainForm::BtnSendClick() {
   BtnStopClick();
-  device_->BtnSendClick(BuildDownloadImage(*table_));
+  device_->StartDownload(BuildDownloadImage(*table_));
+}
+
+void TMainForm::USBTimerTimer() {
+  device_->CheckAnswer();
 }
 
 void TMainForm::BtnSaveClick() {

@@ -54,9 +54,6 @@ class TMainForm : public QWidget, private EntryFeedback {
   // Whether the table may now be given up: nothing to save, the user
   // answered No, or the save wrote a file.
   bool AskToSave();
-  // Replaces the table with the file; a file that cannot be read is reported
-  // and changes nothing.
-  void LoadMessageFile(const std::string& path);
   // What Open does once a file is chosen, as a command of its own: a file
   // given at start comes here.
   void OpenFile(const std::string& path);
@@ -69,6 +66,8 @@ class TMainForm : public QWidget, private EntryFeedback {
   void BtnEditorClick();
   void BtnOpenClick();
   void BtnSendClick();
+  // A tick of the download's 5 ms USBTimer.
+  void USBTimerTimer();
   void BtnSaveClick();
   void BtnClearClick();
   void BtnExitClick();

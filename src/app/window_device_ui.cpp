@@ -3,8 +3,8 @@
 #include <QString>
 
 #include "app/status_bar.h"
-#include "device/download_progress_text.h"
 #include "prompts/prompts.h"
+#include "transfer/download_progress_text.h"
 
 namespace rotalux {
 

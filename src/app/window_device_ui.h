@@ -1,6 +1,6 @@
 #pragma once
 
-#include "device/device_ui.h"
+#include "transfer/device_ui.h"
 
 namespace rotalux {
 

@@ -13,8 +13,8 @@
 #include "app/qt_prompts.h"
 #include "app/run_settings.h"
 #include "app/window_arguments.h"
-#include "device/hidapi_backend.h"
-#include "device/udev_monitor.h"
+#include "platform/hidapi_backend.h"
+#include "platform/udev_monitor.h"
 
 namespace rotalux {
 

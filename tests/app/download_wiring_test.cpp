@@ -2,9 +2,9 @@
 #include <QStatusBar>
 #include <algorithm>
 
-#include "device/download_image.h"
-#include "device/qt_device_link.h"
+#include "fan/download_image.h"
 #include "main_window_fixture.h"
+#include "platform/qt_device_link.h"
 
 namespace rotalux {
 namespace {
@@ -60,7 +60,7 @@ TEST_F(DownloadWiringTest, DownloadSendsTheTableAndEndsWithTheSuccessMessage) {
   const std::vector<std::uint8_t> image = BuildDownloadImage(form.Table());
   DownloadToTheEnd();
   EXPECT_EQ(hid.ReceivedBytes(fan), image);
-  EXPECT_EQ(hid.ReceivedReports(fan).size(), image.size() / 8);
+  EXPECT_EQ(static_cast<int>(hid.ReceivedReports(fan).size()), ReportCount(image));
   EXPECT_FALSE(Progress().isEmpty());
 }
 
@@ -89,14 +89,14 @@ TEST_F(DownloadWiringTest, SendWhileNoFanIsConnectedShowsNothingAndSendsNothing)
 }
 
 TEST_F(DownloadWiringTest, FanUnpluggedDuringADownloadStopsItWithoutSuccess) {
-  constexpr int kReportsBeforeUnplug = 3;
+  constexpr int kUnplugAt = 3;
   FanBehaviour leaving;
-  leaving.unplugAfterReports = kReportsBeforeUnplug;
+  leaving.faults.unplugAt = kUnplugAt;
   const std::string fan = PlugInFan(leaving);
   QTest::keyClicks(Edit(1), "HELLO");
   Click("BtnSend");
   WaitUntil([&] { return UsbState() == kDisconnected; });
-  EXPECT_EQ(hid.ReceivedReports(fan).size(), kReportsBeforeUnplug);
+  EXPECT_EQ(hid.ReceivedReports(fan).size(), kUnplugAt);
   EXPECT_TRUE(prompts.History().empty());
 
   // Plugged in again, the fan gets nothing of the stopped download; the next
@@ -106,7 +106,7 @@ TEST_F(DownloadWiringTest, FanUnpluggedDuringADownloadStopsItWithoutSuccess) {
   const std::vector<std::uint8_t> image = BuildDownloadImage(form.Table());
   DownloadToTheEnd();
   const std::vector<std::uint8_t> received = hid.ReceivedBytes(fan);
-  ASSERT_EQ(received.size(), kReportsBeforeUnplug * 8 + image.size());
+  ASSERT_EQ(received.size(), kUnplugAt * kPayloadBytes + image.size());
   EXPECT_TRUE(std::equal(image.begin(), image.end(), received.end() - image.size()));
   EXPECT_EQ(prompts.History().size(), 1u);
 }

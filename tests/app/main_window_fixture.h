@@ -10,7 +10,7 @@
 #include <QTimer>
 
 #include "app/main_form.h"
-#include "device/simulated_hid.h"
+#include "fake_fans/simulated_hid.h"
 #include "render/line_renderer.h"
 #include "support/scripted_prompts.h"
 

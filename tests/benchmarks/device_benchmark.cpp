@@ -11,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "device/hid_link.h"
-#include "device/hidapi_backend.h"
-#include "device/qt_device_link.h"
-#include "device/simulated_hid.h"
+#include "fake_fans/simulated_hid.h"
+#include "platform/hidapi_backend.h"
+#include "platform/qt_device_link.h"
+#include "transfer/hid_link.h"
 
 namespace rotalux {
 namespace {
@@ -49,7 +49,7 @@ QCoreApplication& Application() {
 
 void EightLineDownloadToAFanThatAnswersAtOnce(benchmark::State& state) {
   Application();
-  const std::vector<std::uint8_t> image(kEightLineReports * kPayloadLength, 0x5A);
+  const std::vector<std::uint8_t> image(kEightLineReports * kPayloadBytes, 0x5A);
   for (auto _ : state) {
     QEventLoop loop;
     SimulatedHid hid;
@@ -57,7 +57,7 @@ void EightLineDownloadToAFanThatAnswersAtOnce(benchmark::State& state) {
     QuietUi ui(loop);
     QtDeviceLink link(hid, ui);
     link.StartUp(hid);
-    link.BtnSendClick(image);
+    link.StartDownload(image);
     loop.exec();
     if (!ui.succeeded || hid.ReceivedReports(fan).size() != kEightLineReports) {
       state.SkipWithError("the download did not succeed");

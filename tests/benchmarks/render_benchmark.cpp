@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <string>
 
-#include "device/download_image.h"
+#include "fan/download_image.h"
 #include "render/line_renderer.h"
 #include "table/message_table.h"
 

@@ -3,6 +3,7 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QTemporaryDir>
+#include <algorithm>
 #include <string>
 
 #include "support/cli_run.h"
@@ -50,6 +51,30 @@ TEST_F(CliSend, SimulatedFanReceivesExactlyTheDownloadImage) {
   }
 }
 
+// The simulated fan takes the fault options of rotalux-virtual-fan, and a
+// download to it fails as one to the virtual fan does: exit status 1 and one
+// line that says why.
+TEST_F(CliSend, SimulatedFanMisbehavesAsToldAndTheDownloadFailsWithOneLine) {
+  struct Case {
+    QStringList fault;
+    std::string why;
+  };
+  std::string sha256;
+  const QString led = QString::fromStdString(MessageFile("faults", {"Hello"}, sha256));
+  for (const Case& c : {Case{{"--silent-after", "3"}, "the fan did not answer"},
+                        Case{{"--wrong-echo-at", "1"}, "the fan did not answer"},
+                        Case{{"--wrong-echo-at", "5"}, "the fan did not answer"},
+                        Case{{"--unplug-at", "10"}, "the fan was unplugged"}}) {
+    SCOPED_TRACE(c.fault.join(' ').toStdString());
+    const CliRun run =
+        Cli(QStringList{"send", led, "--timeout", "0.2", "--simulated-fan"} + c.fault);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_TRUE(run.out.empty()) << run.out;
+    EXPECT_NE(run.err.find(c.why), std::string::npos) << run.err;
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+  }
+}
+
 TEST_F(CliSend, BadArgumentsAndUnreadableFilesAreRefused) {
   EXPECT_EQ(Cli({"send"}).status, 2);
   EXPECT_EQ(Cli({"send", "a.led", "--timeout", "0"}).status, 2);
@@ -58,6 +83,9 @@ TEST_F(CliSend, BadArgumentsAndUnreadableFilesAreRefused) {
   EXPECT_EQ(Cli({"send", "a.led", "--timeout", "0.099"}).status, 2);
   EXPECT_EQ(Cli({"send", dir_.filePath("missing.led"), "--timeout", "0.1"}).status, 1);
   EXPECT_EQ(Cli({"list", "extra"}).status, 2);
+  // Only a fan made of software can be told to misbehave.
+  EXPECT_EQ(Cli({"send", "a.led", "--silent-after", "3"}).status, 2);
+  EXPECT_EQ(Cli({"send", "a.led", "--simulated-fan", "--unplug-at", "0"}).status, 2);
 
   const CliRun missing = Cli({"send", "--simulated-fan", dir_.filePath("missing.led")});
   EXPECT_EQ(missing.status, 1);

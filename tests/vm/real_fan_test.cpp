@@ -16,12 +16,12 @@
 #include <thread>
 
 #include "app/main_form.h"
-#include "device/device_test_support.h"
-#include "device/hidapi_backend.h"
-#include "device/qt_device_link.h"
-#include "device/udev_monitor.h"
-#include "device/uhid_fan.h"
+#include "fake_fans/uhid_fan.h"
+#include "platform/hidapi_backend.h"
+#include "platform/qt_device_link.h"
+#include "platform/udev_monitor.h"
 #include "support/scripted_prompts.h"
+#include "support/transfer_doubles.h"
 
 namespace rotalux {
 namespace {
@@ -118,16 +118,16 @@ TEST_F(RealFanTest, FanUnpluggedMidDownloadStopsItAndASendAfterItComesBackSuccee
   ASSERT_EQ(Status(), kDisconnected);
 
   constexpr int kUnplugAt = 100;
-  VirtualFanFaults faults;
-  faults.unplugAt = kUnplugAt;
-  faults.replugAfter = 500ms;
-  VirtualFan fan(faults);
+  VirtualFanBehaviour behaviour;
+  behaviour.faults.unplugAt = kUnplugAt;
+  behaviour.replugAfter = 500ms;
+  VirtualFan fan(behaviour);
   const std::vector<std::uint8_t> image = testing::TestImage(kEightLines);
   {
     PluggedFan plugged(fan);
     ASSERT_TRUE(WaitUntil([&] { return Status() == kConnected; })) << "the fan never appeared";
 
-    link.BtnSendClick(image);
+    link.StartDownload(image);
     ASSERT_TRUE(WaitUntil([&] { return Status() == kDisconnected; }))
         << "the unplugged fan was never noticed";
     EXPECT_TRUE(ui.messages.empty());
@@ -139,17 +139,17 @@ TEST_F(RealFanTest, FanUnpluggedMidDownloadStopsItAndASendAfterItComesBackSuccee
         << "the fan plugged in again was never noticed";
     EXPECT_TRUE(ui.messages.empty()) << "the download went on after the fan came back";
 
-    link.BtnSendClick(image);
+    link.StartDownload(image);
     ASSERT_TRUE(WaitUntil([&] { return !ui.messages.empty(); })) << "the download never ended";
     EXPECT_EQ(ui.messages, std::vector<std::string>{kSuccess});
   }
   const std::vector<std::uint8_t>& received = fan.ReceivedBytes();
-  ASSERT_EQ(fan.ReportCount(), kUnplugAt + static_cast<int>(image.size()) / kPayloadLength);
+  ASSERT_EQ(fan.ReportCount(), kUnplugAt + ReportCount(image));
   const auto second = received.end() - static_cast<std::ptrdiff_t>(image.size());
   EXPECT_TRUE(std::equal(received.begin(), second, image.begin()));
   EXPECT_TRUE(std::equal(second, received.end(), image.begin(), image.end()));
-  std::printf("measured: %d reports before the unplug, then all %zu of the second download\n",
-              kUnplugAt, image.size() / kPayloadLength);
+  std::printf("measured: %d reports before the unplug, then all %d of the second download\n",
+              kUnplugAt, ReportCount(image));
 }
 
 TEST_F(RealFanTest, PlugCyclesLeaveNoFileOrThreadBehind) {
@@ -163,7 +163,7 @@ TEST_F(RealFanTest, PlugCyclesLeaveNoFileOrThreadBehind) {
       PluggedFan plugged(fan);
       if (!WaitUntil([&] { return Status() == kConnected; })) return false;
       if (number % 2 == 1) {
-        link.BtnSendClick(image);
+        link.StartDownload(image);
         if (!WaitUntil([&] { return ui.progresses.back().reportsWritten >= 5; })) return false;
       }
     }

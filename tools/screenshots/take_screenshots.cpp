@@ -14,7 +14,7 @@
 
 #include "app/display_font.h"
 #include "app/main_form.h"
-#include "device/simulated_hid.h"
+#include "fake_fans/simulated_hid.h"
 #include "preview/fan_preview.h"
 #include "support/scripted_prompts.h"
 

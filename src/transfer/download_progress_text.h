@@ -1,0 +1,12 @@
+#pragma once
+
+#include <string>
+
+#include "transfer/device_ui.h"
+
+namespace rotalux {
+
+// The line the window shows beside the USB state while and after a download.
+std::string DownloadProgressText(const DownloadProgress& progress);
+
+}  // namespace rotalux

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+namespace rotalux {
+
+// The fan's udev rule, as packaging/70-rotalux-fan.rules holds it: the user
+// logged in at the seat may open the fan's hidraw node.
+inline constexpr const char* kFanUdevRule =
+    R"(SUBSYSTEM=="hidraw", KERNELS=="*:0C45:7701.*", TAG+="uaccess")";
+
+// What to tell a user whose fan was found at `path` but could not be opened,
+// `error` (an errno value) saying why: one line with the cause, and where
+// the cause is a lack of rights, the lines of the fix.
+std::string FanUnopenedText(const std::string& path, int error);
+
+// What to tell a user when no fan is found.
+std::string NoFanText();
+
+}  // namespace rotalux

@@ -1,0 +1,70 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "fan/fan_protocol.h"
+
+namespace rotalux {
+
+// One HID interface present on the system, as enumeration lists it.
+struct HidDeviceInfo {
+  std::string path;
+  std::uint16_t vendorId = 0;
+  std::uint16_t productId = 0;
+};
+
+enum class WriteOutcome {
+  Written,
+  FailedAtOnce,        // the write could not even be started
+  FailedOnCompletion,  // it was started and completed with an error
+  TimedOut,            // not finished within the limit; it has been cancelled
+  WaitFailed,          // waiting for the write went wrong otherwise
+};
+
+enum class ReadOutcome {
+  Received,
+  TimedOut,
+  Cancelled,
+  Failed,
+};
+
+// An opened HID interface. Reads and writes may run on different threads;
+// Cancel may be called from any thread.
+class HidHandle {
+ public:
+  virtual ~HidHandle() = default;
+
+  // Writes one output report, waiting at most `limit` for it to finish.
+  virtual WriteOutcome Write(const Report& report, std::chrono::milliseconds limit) = 0;
+
+  // Reads one input report, waiting at most `limit` for it. Input reports
+  // that arrive after the handle was opened are queued for it.
+  virtual ReadOutcome Read(Report& report, std::chrono::milliseconds limit) = 0;
+
+  // Ends the read pending on this handle with Cancelled, unless a report is
+  // already there to be read; when no read is pending, the next one ends so.
+  virtual void Cancel() = 0;
+
+  // Whether a read has found the device gone; such a handle never works
+  // again, even if a device comes back at the same path.
+  virtual bool Gone() const = 0;
+};
+
+// The HID services of the system: the real one on hidapi, or a simulated fan.
+class HidBackend {
+ public:
+  virtual ~HidBackend() = default;
+
+  // Every HID interface present now, in enumeration order.
+  virtual std::vector<HidDeviceInfo> Enumerate() = 0;
+
+  // Opens an interface for reading and writing; null when that fails, with
+  // errno saying why.
+  virtual std::shared_ptr<HidHandle> Open(const std::string& path) = 0;
+};
+
+}  // namespace rotalux

@@ -1,0 +1,90 @@
+#include "transfer/hid_link.h"
+
+#include <cerrno>
+#include <utility>
+
+namespace rotalux {
+
+bool IsFan(const HidDeviceInfo& device) {
+  return device.vendorId == kFanVendorId && device.productId == kFanProductId;
+}
+
+bool HidLink::FindDevice() {
+  for (const HidDeviceInfo& device : backend_.Enumerate()) {
+    if (!IsFan(device)) continue;
+    connected_.store(true);
+    if (HoldsLiveHandlesOf(device.path)) return true;
+    DropHandles();
+    devicePath_ = device.path;
+    // A failed open leaves its handle empty while the link counts as
+    // connected: writes are then skipped and reads retried.
+    openError_ = 0;
+    auto read = Open(device.path);
+    auto write = Open(device.path);
+    {
+      std::lock_guard lock(handlesMutex_);
+      readHandle_ = std::move(read);
+      writeHandle_ = std::move(write);
+      ++openings_;
+    }
+    readEvent_.Set();
+    return true;
+  }
+  DropHandles();
+  openError_ = 0;
+  return false;
+}
+
+bool HidLink::OpenDevice() {
+  if (!FindDevice()) return false;
+  InputReportLength = kReportLength;
+  OutputReportLength = kReportLength;
+  return true;
+}
+
+std::shared_ptr<HidHandle> HidLink::ReadHandle() const {
+  std::lock_guard lock(handlesMutex_);
+  return readHandle_;
+}
+
+std::shared_ptr<HidHandle> HidLink::WriteHandle() const {
+  std::lock_guard lock(handlesMutex_);
+  return writeHandle_;
+}
+
+std::uint64_t HidLink::Openings() const {
+  std::lock_guard lock(handlesMutex_);
+  return openings_;
+}
+
+std::shared_ptr<HidHandle> HidLink::ReadHandleOpenedAfter(std::uint64_t openings) const {
+  std::lock_guard lock(handlesMutex_);
+  return openings_ > openings ? readHandle_ : nullptr;
+}
+
+bool HidLink::HoldsLiveHandlesOf(const std::string& path) const {
+  std::lock_guard lock(handlesMutex_);
+  return path == devicePath_ && readHandle_ && writeHandle_ && !readHandle_->Gone() &&
+         !writeHandle_->Gone();
+}
+
+std::shared_ptr<HidHandle> HidLink::Open(const std::string& path) {
+  errno = 0;
+  auto handle = backend_.Open(path);
+  if (!handle) openError_ = errno != 0 ? errno : EIO;
+  return handle;
+}
+
+void HidLink::DropHandles() {
+  std::shared_ptr<HidHandle> oldRead;
+  {
+    std::lock_guard lock(handlesMutex_);
+    oldRead = std::exchange(readHandle_, nullptr);
+    writeHandle_ = nullptr;
+  }
+  // A read still pending on the dropped handle ends now, so that the reader
+  // moves on to the new one.
+  if (oldRead) oldRead->Cancel();
+}
+
+}  // namespace rotalux

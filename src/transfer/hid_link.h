@@ -1,0 +1,77 @@
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <string>
+
+#include "transfer/hid_device.h"
+#include "transfer/read_event.h"
+
+namespace rotalux {
+
+// Only the vendor and product ids tell the fan from other HID interfaces.
+bool IsFan(const HidDeviceInfo& device);
+
+// The connection to the fan, one per process. Discovery runs on the
+// interface thread; the report reader reads Connected, the read handle and
+// the ReadEvent while discovery replaces them.
+class HidLink {
+ public:
+  explicit HidLink(HidBackend& backend) : backend_(backend) {}
+
+  // Enumerates afresh and finds the first interface that is the fan. When
+  // it is still at the path of the handles held and they work, it keeps
+  // them: the fan's answers queue on the open read handle, and one that
+  // arrived after a report was written would die with a dropped handle.
+  // Otherwise it drops the handles, found or not, and opens new ones.
+  bool FindDevice();
+
+  // Drops both handles; the next discovery opens new ones.
+  void DropHandles();
+
+  // FindDevice, and on success the report lengths.
+  bool OpenDevice();
+
+  bool Connected() const { return connected_.load(); }
+  // Only the removal handling clears it.
+  void ClearConnected() { connected_.store(false); }
+
+  std::shared_ptr<HidHandle> ReadHandle() const;
+  std::shared_ptr<HidHandle> WriteHandle() const;
+
+  // How many times discovery has opened the fan so far.
+  std::uint64_t Openings() const;
+  // The read handle if an opening after the first `openings` made it; null
+  // otherwise.
+  std::shared_ptr<HidHandle> ReadHandleOpenedAfter(std::uint64_t openings) const;
+
+  const std::string& DevicePath() const { return devicePath_; }
+  // Why the fan found last could not be opened (an errno value); 0 when it
+  // was, or when no fan was found.
+  int OpenError() const { return openError_; }
+  ReadEvent& readEvent() { return readEvent_; }
+
+  // 0 until the fan has been opened, then the fixed report length.
+  std::uint16_t InputReportLength = 0;
+  std::uint16_t OutputReportLength = 0;
+
+ private:
+  bool HoldsLiveHandlesOf(const std::string& path) const;
+  std::shared_ptr<HidHandle> Open(const std::string& path);
+
+  HidBackend& backend_;
+  std::string devicePath_;
+  int openError_ = 0;
+  std::atomic<bool> connected_ = false;
+  // The handles are replaced as one value; a dropped handle closes when its
+  // last user lets go of it.
+  mutable std::mutex handlesMutex_;
+  std::shared_ptr<HidHandle> readHandle_;
+  std::shared_ptr<HidHandle> writeHandle_;
+  std::uint64_t openings_ = 0;
+  ReadEvent readEvent_;
+};
+
+}  // namespace rotalux

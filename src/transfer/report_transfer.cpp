@@ -1,0 +1,182 @@
+#include "transfer/report_transfer.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <utility>
+
+#include "fan/fan_answer.h"
+
+namespace rotalux {
+
+namespace {
+
+constexpr const char* kWriteErrorCaption = "Quillmarsh";
+
+const char* WriteErrorText(WriteOutcome outcome) {
+  switch (outcome) {
+    case WriteOutcome::Written:
+      return nullptr;
+    case WriteOutcome::FailedAtOnce:
+      return "USB Writer Data Error:ERROR_IO_PENDING";
+    case WriteOutcome::FailedOnCompletion:
+      return "USB Writer Data Error:WAIT_OBJECT_0";
+    case WriteOutcome::TimedOut:
+      return "USB Writer Data timeout:WAIT_TIMEOUT";
+    case WriteOutcome::WaitFailed:
+      break;
+  }
+  return "USB Writer Data Error:default";
+}
+
+}  // namespace
+
+ReportTransfer::ReportTransfer(HidLink& link, UsbTimer& timer, const Clock& clock, DeviceUi& ui,
+                               ReadThreadStarter startReader)
+    : link_(link), USBTimer_(timer), clock_(clock), ui_(ui), startReader_(std::move(startReader)) {}
+
+ReportTransfer::~ReportTransfer() {
+  StopReadThread();
+}
+
+void ReportTransfer::StartDownload(rotalux::DownloadImage image) {
+  if (image.empty() || image.size() % kPayloadBytes != 0) {
+    throw std::invalid_argument("a download image is a non-empty row of 8-byte payloads");
+  }
+  SendPosition_ = 0;
+  DownloadImage_ = std::move(image);
+  if (!link_.Connected()) return;
+  StopReadThread();
+  // Answers left on the open read handle belong to the download before; this
+  // one reads only handles opened from now on.
+  link_.DropHandles();
+  ReadThread_ = startReader_(link_, InputReport_);
+  ++downloadNumber_;
+  downloading_ = true;
+  fanOpening_.reset();
+  lostReports_ = 0;
+  SendFirstReport();
+}
+
+void ReportTransfer::SendFirstReport() {
+  InputReport_.Blank(1, 1);
+  OutputReport_[0] = 0x00;
+  std::copy_n(DownloadImage_.begin(), kPayloadBytes, OutputReport_.begin() + 1);
+  SendPosition_ = kPayloadBytes;
+  USBTimer_.SetEnabled(true);
+  ShowProgress(DownloadProgress::State::Running);
+  WriteReport(OutputReport_);
+}
+
+void ReportTransfer::SendNextReport() {
+  InputReport_.Blank(1, kReportLength - 1);
+  OutputReport_[0] = 0x00;
+  std::copy_n(DownloadImage_.begin() + SendPosition_, kPayloadBytes, OutputReport_.begin() + 1);
+  SendPosition_ += kPayloadBytes;
+  ShowProgress(DownloadProgress::State::Running);
+  WriteReport(OutputReport_);
+}
+
+void ReportTransfer::CheckAnswer() {
+  USBTimer_.SetEnabled(false);
+  if (SendPosition_ == kPayloadBytes) {
+    const int download = downloadNumber_;
+    if (IsReadyAnswer(InputReport_.Load())) {
+      SendNextReport();
+    } else if (!StillWaiting()) {
+      return;
+    }
+    // The fan's removal, handled while a write error box was open, has
+    // ended this download; the timer stays off.
+    if (download == downloadNumber_) USBTimer_.SetEnabled(true);
+    return;
+  }
+  if (SendPosition_ >= static_cast<int>(DownloadImage_.size())) {
+    FinishDownload();
+    return;
+  }
+  USBTimer_.SetEnabled(true);
+  // A report sent as 0xFF in bytes 2..8 counts as answered at once, since
+  // the send blanked the input report to 0xFF.
+  if (EchoesReport(InputReport_.Load(), OutputReport_)) {
+    SendNextReport();
+  } else {
+    StillWaiting();
+  }
+}
+
+void ReportTransfer::WriteReport(const Report& report) {
+  std::shared_ptr<HidHandle> handle =
+      link_.FindDevice() && OnTheFanOfThisDownload() ? link_.WriteHandle() : nullptr;
+  if (!handle) {
+    NoteLostReport(nullptr);
+    return;
+  }
+  const WriteOutcome outcome = handle->Write(report, kWriteLimit);
+  if (outcome != WriteOutcome::Written) NoteLostReport(WriteErrorText(outcome));
+}
+
+bool ReportTransfer::OnTheFanOfThisDownload() {
+  // A fan that discovery had to open anew (another fan now comes first, or
+  // this one was plugged in again) has not had the reports before; the rest
+  // would only leave it, and the one before, with half an image.
+  if (!fanOpening_) fanOpening_ = link_.Openings();
+  return *fanOpening_ == link_.Openings();
+}
+
+void ReportTransfer::NoteLostReport(const char* box) {
+  ++lostReports_;
+  if (box) ui_.ShowBox(box, kWriteErrorCaption);
+}
+
+void ReportTransfer::FinishDownload() {
+  // A report that never reached the fan leaves a hole in its memory: that
+  // download has failed, even though every report was sent out.
+  if (lostReports_ > 0) {
+    EndDownload(DownloadProgress::State::Failed, kDownloadFailedText);
+  } else {
+    EndDownload(DownloadProgress::State::Succeeded, kDownloadSucceededText);
+  }
+}
+
+void ReportTransfer::EndDownload(DownloadProgress::State state, const char* message) {
+  ++downloadNumber_;
+  downloading_ = false;
+  USBTimer_.SetEnabled(false);
+  StopReadThread();
+  ShowProgress(state);
+  ui_.ShowMessage(message);
+}
+
+void ReportTransfer::StopReadThread() {
+  if (!ReadThread_) return;
+  ReadThread_->Stop();
+  ReadThread_.reset();
+}
+
+void ReportTransfer::StopDownload() {
+  ++downloadNumber_;
+  StopReadThread();
+  USBTimer_.SetEnabled(false);
+  if (std::exchange(downloading_, false)) ShowProgress(DownloadProgress::State::Stopped);
+}
+
+void ReportTransfer::ShowProgress(DownloadProgress::State state) {
+  if (state == DownloadProgress::State::Running) lastReportAt_ = clock_.Now();
+  progressState_ = state;
+  ui_.ShowProgress({state, SendPosition_ / kPayloadBytes, ReportCount(DownloadImage_)});
+}
+
+bool ReportTransfer::StillWaiting() {
+  const auto silence = clock_.Now() - lastReportAt_;
+  if (silence >= answerLimit_) {
+    EndDownload(DownloadProgress::State::Failed,
+                lostReports_ > 0 ? kDownloadFailedText : kDownloadUnansweredText);
+    return false;
+  }
+  if (progressState_ == DownloadProgress::State::Running && silence >= kWaitingAfter) {
+    ShowProgress(DownloadProgress::State::Waiting);
+  }
+  return true;
+}
+
+}  // namespace rotalux

@@ -1,0 +1,106 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "fan/payloads.h"
+#include "transfer/device_ui.h"
+#include "transfer/hid_link.h"
+#include "transfer/input_report.h"
+#include "transfer/report_reader.h"
+#include "transfer/usb_timer.h"
+
+namespace rotalux {
+
+// A fan that has not answered for this long is shown as waiting.
+inline constexpr auto kWaitingAfter = std::chrono::seconds(3);
+// A fan that has not answered for this long has failed the download.
+inline constexpr auto kAnswerLimit = std::chrono::seconds(10);
+
+inline constexpr const char* kDownloadSucceededText = "USB download data successfully.";
+inline constexpr const char* kDownloadFailedText =
+    "USB download failed: some data could not be written to the fan. "
+    "Please check the fan and send the data again.";
+inline constexpr const char* kDownloadUnansweredText =
+    "USB download failed: the fan did not answer. "
+    "Please check the fan and send the data again.";
+
+// The download of an image to the fan, report by report: each report goes
+// out once the fan has answered the one before. Runs on the interface
+// thread; the owner of the UsbTimer calls CheckAnswer on its ticks.
+// Every download ends: in success, in failure, when the fan goes away, or
+// when a report stays unanswered for the answer limit; the reader stops
+// with it.
+class ReportTransfer {
+ public:
+  ReportTransfer(HidLink& link, UsbTimer& timer, const Clock& clock, DeviceUi& ui,
+                 ReadThreadStarter startReader);
+  ~ReportTransfer();
+  ReportTransfer(const ReportTransfer&) = delete;
+  ReportTransfer& operator=(const ReportTransfer&) = delete;
+
+  // The send button's work once the preview has stopped and the image has
+  // been built: starts the download over, or does nothing more when no fan
+  // is connected. The image is a non-empty row of 8-byte payloads.
+  void StartDownload(DownloadImage image);
+
+  // One tick's look at the fan's answer: writes the next report once the
+  // report before has been answered, ends the download after the last one,
+  // and fails it when the fan has been silent for the answer limit.
+  void CheckAnswer();
+
+  // Ends the report reader, waiting for it; nothing when none runs.
+  void StopReadThread();
+
+  // Ends the download, its reader and its timer, without a message: the fan
+  // has gone, or the window closes.
+  void StopDownload();
+
+  // How long a report may stay unanswered before the download fails.
+  void SetAnswerLimit(std::chrono::milliseconds limit) { answerLimit_ = limit; }
+
+  int SendPosition() const { return SendPosition_; }
+  const rotalux::DownloadImage& DownloadImage() const { return DownloadImage_; }
+  bool ReadThreadRunning() const { return ReadThread_ != nullptr; }
+
+ private:
+  void SendFirstReport();
+  void SendNextReport();
+  void WriteReport(const Report& report);
+  bool OnTheFanOfThisDownload();
+  void NoteLostReport(const char* box);
+  void FinishDownload();
+  void EndDownload(DownloadProgress::State state, const char* message);
+  void ShowProgress(DownloadProgress::State state);
+  // Notes a fan that is slow to answer; false once it has missed the limit.
+  bool StillWaiting();
+
+  HidLink& link_;
+  UsbTimer& USBTimer_;
+  const Clock& clock_;
+  DeviceUi& ui_;
+  ReadThreadStarter startReader_;
+  std::chrono::milliseconds answerLimit_ = kAnswerLimit;
+
+  rotalux::DownloadImage DownloadImage_;
+  Report OutputReport_{};
+  InputReport InputReport_;
+  int SendPosition_ = 0;
+  std::unique_ptr<ReadThread> ReadThread_;
+
+  // Counts downloads started and stopped, so that a tick can tell that its
+  // download ended while it waited in a message box.
+  int downloadNumber_ = 0;
+  bool downloading_ = false;
+  // The opening of the fan that the download's first report went to.
+  std::optional<std::uint64_t> fanOpening_;
+  // Reports of this download that did not reach the fan.
+  int lostReports_ = 0;
+  DownloadProgress::State progressState_ = DownloadProgress::State::Stopped;
+  std::chrono::steady_clock::time_point lastReportAt_;
+};
+
+}  // namespace rotalux

@@ -1,0 +1,478 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "fake_fans/simulated_hid.h"
+#include "support/transfer_doubles.h"
+#include "transfer/device_link.h"
+
+namespace rotalux {
+namespace {
+
+using testing::ManualClock;
+using testing::ManualTimer;
+using testing::RecordingUi;
+using testing::SteppedReaders;
+using testing::TestImage;
+
+constexpr int kReportsPerBlock = 40;
+
+template <typename Change>
+FanBehaviour Fan(Change change) {
+  FanBehaviour behaviour;
+  change(behaviour);
+  return behaviour;
+}
+// More ticks than the answer limit lasts.
+constexpr int kEnoughTicks = 2 * (kAnswerLimit / kUsbTimerInterval);
+
+// A device link on a simulated fan, with a timer, a clock and a reader that
+// the test moves by hand.
+class ReportTransferTest : public ::testing::Test {
+ protected:
+  void StartUp() { link.StartUp(hid); }
+
+  // What happens in one 5 ms step: the reader takes the answers there are,
+  // the timer ticks, and device changes reach the interface thread.
+  void Tick() {
+    readers.Step();
+    clock.now += kUsbTimerInterval;
+    if (timer.Enabled()) link.CheckAnswer();
+    if (deliverDeviceChanges) hid.DeliverDeviceChanges();
+    if (!lateFan.empty()) hid.FinishStalledWrite(lateFan);
+  }
+
+  // Ticks until `fan` has received `count` reports; false if it never does.
+  bool TickUntilReceived(const std::string& fan, int count) {
+    for (int i = 0; i < kEnoughTicks; ++i) {
+      if (static_cast<int>(hid.ReceivedReports(fan).size()) >= count) return true;
+      Tick();
+    }
+    return false;
+  }
+
+  void TickUntilIdle() {
+    for (int i = 0; i < kEnoughTicks && timer.Enabled(); ++i) Tick();
+  }
+
+  int Received(const std::string& fan) { return static_cast<int>(hid.ReceivedReports(fan).size()); }
+
+  SimulatedHid hid;
+  RecordingUi ui;
+  ManualTimer timer;
+  ManualClock clock;
+  SteppedReaders readers;
+  DeviceLink link{hid, timer, clock, ui, readers.Starter()};
+  bool deliverDeviceChanges = true;
+  // A fan whose stalled writes arrive within the tick after their limit.
+  std::string lateFan;
+};
+
+TEST_F(ReportTransferTest, FanReceivesWholeImageInOrderAndSuccessComesOneTickAfterLastWrite) {
+  const std::string fan = hid.AddFan();
+  StartUp();
+  const auto image = TestImage(2);
+  link.StartDownload(image);
+
+  ASSERT_TRUE(TickUntilReceived(fan, 3 * kReportsPerBlock));
+  EXPECT_TRUE(ui.messages.empty());
+  Tick();
+
+  EXPECT_EQ(hid.ReceivedBytes(fan), image);
+  for (const Report& report : hid.ReceivedReports(fan)) EXPECT_EQ(report[0], 0x00);
+  EXPECT_EQ(ui.messages, std::vector<std::string>{kDownloadSucceededText});
+  EXPECT_FALSE(timer.Enabled());
+  EXPECT_FALSE(readers.Running());
+  EXPECT_TRUE(ui.boxes.empty());
+  ASSERT_FALSE(ui.progresses.empty());
+  EXPECT_EQ(ui.progresses.back().state, DownloadProgress::State::Succeeded);
+  EXPECT_EQ(ui.progresses.back().reportsWritten, 3 * kReportsPerBlock);
+  EXPECT_EQ(ui.progresses.back().reportCount, 3 * kReportsPerBlock);
+}
+
+TEST_F(ReportTransferTest, FirstAnswerWithoutReadyMarkBlocksAtSecondReport) {
+  const std::string fan = hid.AddFan(Fan([](FanBehaviour& fan) {
+    fan.faults.wrongAnswer = WrongAnswer{1, 1};
+  }));
+  StartUp();
+  link.StartDownload(TestImage(1));
+  for (int i = 0; i < 50; ++i) Tick();
+
+  EXPECT_EQ(Received(fan), 1);
+  EXPECT_TRUE(timer.Enabled());
+  EXPECT_TRUE(ui.messages.empty());
+}
+
+class ReportTransferEchoTest : public ReportTransferTest,
+                               public ::testing::WithParamInterface<int> {};
+
+TEST_P(ReportTransferEchoTest, EchoDifferingInBytes2To8BlocksAndInByte1AloneDoesNot) {
+  const int byte = GetParam();
+  const std::string fan = hid.AddFan(Fan([&](FanBehaviour& fan) {
+    fan.faults.wrongAnswer = WrongAnswer{4, byte};
+  }));
+  StartUp();
+  link.StartDownload(TestImage(1));
+  ASSERT_TRUE(TickUntilReceived(fan, 4));
+  for (int i = 0; i < 30; ++i) Tick();
+
+  if (byte >= kFirstEchoedByte) {
+    EXPECT_EQ(Received(fan), 4);
+    EXPECT_TRUE(ui.messages.empty());
+  } else {
+    TickUntilIdle();
+    EXPECT_EQ(hid.ReceivedBytes(fan), TestImage(1));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(WrongByte, ReportTransferEchoTest, ::testing::Range(1, kReportLength));
+
+TEST_F(ReportTransferTest, EmptyTableSendsFortyReportsAndDarkReportsPassAtTheNextTickUnanswered) {
+  // The fan answers the first report only: the 38 reports of 0xFF after the
+  // second need no answer.
+  const std::string fan = hid.AddFan(Fan([](FanBehaviour& fan) { fan.faults.silentAfter = 1; }));
+  StartUp();
+  link.StartDownload(TestImage(0));
+  ASSERT_TRUE(TickUntilReceived(fan, 2));
+
+  for (int report = 3; report <= kReportsPerBlock; ++report) {
+    Tick();
+    ASSERT_EQ(Received(fan), report);
+  }
+  EXPECT_TRUE(ui.messages.empty());
+  Tick();
+  EXPECT_EQ(ui.messages, std::vector<std::string>{kDownloadSucceededText});
+  EXPECT_EQ(hid.ReceivedBytes(fan), TestImage(0));
+}
+
+TEST_F(ReportTransferTest, SendDuringDownloadStartsOverWithTheNewImage) {
+  const std::string fan = hid.AddFan();
+  StartUp();
+  link.StartDownload(TestImage(3));
+  ASSERT_TRUE(TickUntilReceived(fan, 10));
+
+  const int before = Received(fan);
+  link.StartDownload(TestImage(0));
+  TickUntilIdle();
+
+  const auto received = hid.ReceivedBytes(fan);
+  const std::vector<std::uint8_t> after(received.begin() + before * kPayloadBytes, received.end());
+  EXPECT_EQ(after, TestImage(0));
+  EXPECT_EQ(ui.messages, std::vector<std::string>{kDownloadSucceededText});
+}
+
+TEST_F(ReportTransferTest, SendWithoutFanRebuildsTheImageAndSendsNothing) {
+  StartUp();
+  link.StartDownload(TestImage(1));
+
+  EXPECT_EQ(ui.statuses, std::vector<std::string>{kUsbDisconnectText});
+  EXPECT_EQ(link.Transfer().DownloadImage(), TestImage(1));
+  EXPECT_EQ(link.Transfer().SendPosition(), 0);
+  EXPECT_FALSE(timer.Enabled());
+  EXPECT_FALSE(link.Transfer().ReadThreadRunning());
+  EXPECT_TRUE(ui.messages.empty());
+  EXPECT_TRUE(ui.boxes.empty());
+}
+
+TEST_F(ReportTransferTest, UnpluggingTheFanStopsTheDownloadWithoutSuccessAndPluggingDoesNotResume) {
+  const std::string fan = hid.AddFan(Fan([](FanBehaviour& fan) { fan.faults.unplugAt = 10; }));
+  StartUp();
+  link.StartDownload(TestImage(2));
+  TickUntilIdle();
+
+  EXPECT_FALSE(timer.Enabled());
+  EXPECT_FALSE(link.Transfer().ReadThreadRunning());
+  EXPECT_FALSE(link.Link().Connected());
+  EXPECT_EQ(ui.statuses.back(), kUsbDisconnectText);
+  EXPECT_TRUE(ui.messages.empty());
+  EXPECT_EQ(ui.progresses.back().state, DownloadProgress::State::Stopped);
+
+  hid.Plug(fan);
+  hid.DeliverDeviceChanges();
+  for (int i = 0; i < 20; ++i) Tick();
+  EXPECT_EQ(ui.statuses.back(), kUsbConnectedText);
+  EXPECT_EQ(Received(fan), 10);
+}
+
+constexpr int kFaultyReport = 51;
+
+FanBehaviour FailingFan(WriteOutcome outcome) {
+  return Fan([&](FanBehaviour& fan) { fan.failedWrites = {{kFaultyReport, outcome}}; });
+}
+
+// The fan misbehaves at a write within the end block, whose reports pass
+// unanswered, so the download reaches its end.
+struct WriteFault {
+  const char* name;
+  FanBehaviour behaviour;
+  const char* box;
+  bool arrivesLate = false;
+};
+
+void PrintTo(const WriteFault& fault, std::ostream* out) {
+  *out << fault.name;
+}
+
+class ReportTransferWriteFaultTest : public ReportTransferTest,
+                                     public ::testing::WithParamInterface<WriteFault> {};
+
+TEST_P(ReportTransferWriteFaultTest, ShowsItsBoxOnceAndEndsInFailureNotSuccess) {
+  const std::string fan = hid.AddFan(GetParam().behaviour);
+  if (GetParam().arrivesLate) lateFan = fan;
+  StartUp();
+  link.StartDownload(TestImage(1));
+  TickUntilIdle();
+
+  const std::vector<std::pair<std::string, std::string>> box = {{GetParam().box, "Quillmarsh"}};
+  EXPECT_EQ(ui.boxes, box);
+  EXPECT_EQ(ui.messages, std::vector<std::string>{kDownloadFailedText});
+  EXPECT_EQ(ui.progresses.back().state, DownloadProgress::State::Failed);
+  EXPECT_EQ(Received(fan), 2 * kReportsPerBlock - (GetParam().arrivesLate ? 0 : 1));
+  EXPECT_FALSE(readers.Running());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, ReportTransferWriteFaultTest,
+    ::testing::Values(WriteFault{"Stalled", Fan([](FanBehaviour& fan) {
+                                   fan.stalledWrites = {kFaultyReport};
+                                 }),
+                                 "USB Writer Data timeout:WAIT_TIMEOUT", true},
+                      WriteFault{"FailedAtOnce", FailingFan(WriteOutcome::FailedAtOnce),
+                                 "USB Writer Data Error:ERROR_IO_PENDING"},
+                      WriteFault{"FailedOnCompletion", FailingFan(WriteOutcome::FailedOnCompletion),
+                                 "USB Writer Data Error:WAIT_OBJECT_0"},
+                      WriteFault{"WaitFailed", FailingFan(WriteOutcome::WaitFailed),
+                                 "USB Writer Data Error:default"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ReportTransferTest, StalledWriteOfAnAnsweredReportLeavesTheDownloadWaitingForItsAnswer) {
+  const std::string fan = hid.AddFan(Fan([](FanBehaviour& fan) { fan.stalledWrites = {6}; }));
+  StartUp();
+  link.StartDownload(TestImage(1));
+  for (int i = 0; i < 40; ++i) Tick();
+
+  EXPECT_EQ(ui.boxes.size(), 1u);
+  EXPECT_EQ(Received(fan), 5);
+  EXPECT_TRUE(timer.Enabled());
+
+  // The write arrives late after all; its answer lets the download go on,
+  // but it had been given up, so the download cannot claim success.
+  hid.FinishStalledWrite(fan);
+  TickUntilIdle();
+  EXPECT_EQ(hid.ReceivedBytes(fan), TestImage(1));
+  EXPECT_EQ(ui.messages, std::vector<std::string>{kDownloadFailedText});
+}
+
+TEST_F(ReportTransferTest, StalledWriteIsNeverOvertaken) {
+  // Report 51 lies in the end block, whose dark reports need no answer, so
+  // the transfer goes on writing while it is stuck.
+  const std::string fan =
+      hid.AddFan(Fan([](FanBehaviour& fan) { fan.stalledWrites = {kFaultyReport}; }));
+  StartUp();
+  const auto image = TestImage(1);
+  link.StartDownload(image);
+  ASSERT_TRUE(TickUntilReceived(fan, kFaultyReport - 1));
+  for (int i = 0; i < 3; ++i) Tick();
+  hid.FinishStalledWrite(fan);
+  TickUntilIdle();
+
+  // Every report arrived in the order of the image: the stalled one in its
+  // place, and after it only reports that came later in the image.
+  const std::vector<Report> received = hid.ReceivedReports(fan);
+  int next = 0;
+  for (const Report& report : received) {
+    while (next < ReportCount(image) &&
+           !std::equal(report.begin() + 1, report.end(), image.begin() + next * kPayloadBytes)) {
+      ++next;
+    }
+    ASSERT_LT(next, ReportCount(image)) << "a report arrived out of order";
+    ++next;
+  }
+  const std::vector<std::uint8_t> bytes = hid.ReceivedBytes(fan);
+  const int throughStalled = kFaultyReport * kPayloadBytes;
+  EXPECT_TRUE(std::equal(image.begin(), image.begin() + throughStalled, bytes.begin()));
+  EXPECT_LT(static_cast<int>(received.size()), ReportCount(image));
+  EXPECT_EQ(ui.messages, std::vector<std::string>{kDownloadFailedText});
+}
+
+struct SilentFan {
+  const char* name;
+  int silentAfter;
+  int receivedReports;
+};
+
+void PrintTo(const SilentFan& fan, std::ostream* out) {
+  *out << fan.name;
+}
+
+class ReportTransferSilentFanTest : public ReportTransferTest,
+                                    public ::testing::WithParamInterface<SilentFan> {};
+
+TEST_P(ReportTransferSilentFanTest, EndsTheDownloadInFailureOnceTheAnswerLimitHasPassed) {
+  const std::string fan =
+      hid.AddFan(Fan([](FanBehaviour& fan) { fan.faults.silentAfter = GetParam().silentAfter; }));
+  StartUp();
+  link.StartDownload(TestImage(1));
+  ASSERT_TRUE(TickUntilReceived(fan, GetParam().receivedReports));
+  const auto lastReport = clock.now;
+  while (clock.now - lastReport < kAnswerLimit - kUsbTimerInterval) Tick();
+  EXPECT_TRUE(ui.messages.empty());
+  Tick();
+
+  EXPECT_EQ(ui.messages, std::vector<std::string>{kDownloadUnansweredText});
+  EXPECT_EQ(ui.progresses.back().state, DownloadProgress::State::Failed);
+  EXPECT_FALSE(timer.Enabled());
+  EXPECT_FALSE(readers.Running());
+  EXPECT_EQ(Received(fan), GetParam().receivedReports);
+}
+
+INSTANTIATE_TEST_SUITE_P(Fans, ReportTransferSilentFanTest,
+                         ::testing::Values(SilentFan{"NeverReady", 0, 1},
+                                           SilentFan{"SilentAfterFive", 5, 6}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ReportTransferTest, AnAnswerLimitOfFiftyMillisecondsFailsTheDownloadAtTheTenthSilentTick) {
+  hid.AddFan(Fan([](FanBehaviour& fan) { fan.faults.silentAfter = 0; }));
+  StartUp();
+  link.Transfer().SetAnswerLimit(std::chrono::milliseconds(50));
+  link.StartDownload(TestImage(1));
+  for (int i = 0; i < 9; ++i) Tick();
+  EXPECT_TRUE(ui.messages.empty());
+  Tick();
+  EXPECT_EQ(ui.messages, std::vector<std::string>{kDownloadUnansweredText});
+}
+
+TEST_F(ReportTransferTest, FanRemovedWhileAWriteErrorBoxIsOpenStaysStopped) {
+  FanBehaviour behaviour;
+  behaviour.failedWrites = {{2, WriteOutcome::FailedAtOnce}};
+  const std::string fan = hid.AddFan(behaviour);
+  ui.whileBoxIsOpen = [&] {
+    hid.Unplug(fan);
+    hid.DeliverDeviceChanges();
+  };
+  StartUp();
+  link.StartDownload(TestImage(1));
+  ASSERT_TRUE(TickUntilReceived(fan, 1));
+  for (int i = 0; i < 20 && ui.boxes.empty(); ++i) Tick();
+
+  ASSERT_EQ(ui.boxes.size(), 1u);
+  EXPECT_EQ(ui.statuses.back(), kUsbDisconnectText);
+  EXPECT_FALSE(timer.Enabled());
+}
+
+TEST_F(ReportTransferTest, FanThatVanishedUnnoticedGetsNoMoreReportsAndTheDownloadFails) {
+  // Without a removal notice the link still counts as connected and the
+  // write is skipped silently; the fan found again has lost the reports
+  // before, so it gets none of the rest.
+  deliverDeviceChanges = false;
+  const std::string fan = hid.AddFan();
+  StartUp();
+  link.StartDownload(TestImage(0));
+  ASSERT_TRUE(TickUntilReceived(fan, 2));
+  hid.Unplug(fan);
+  Tick();
+  hid.Plug(fan);
+  TickUntilIdle();
+
+  EXPECT_TRUE(ui.boxes.empty());
+  EXPECT_EQ(ui.messages, std::vector<std::string>{kDownloadFailedText});
+  EXPECT_EQ(Received(fan), 2);
+}
+
+TEST_F(ReportTransferTest, RemovalOfAnotherDeviceDuringDownloadLetsItGoOn) {
+  const std::string mouse = hid.AddDevice(0x046D, 0xC077);
+  const std::string fan = hid.AddFan();
+  StartUp();
+  link.StartDownload(TestImage(1));
+  ASSERT_TRUE(TickUntilReceived(fan, 20));
+  // The removal is handled right after the tick that writes report 21,
+  // before the reader has taken its answer: the answer must not be lost.
+  hid.Unplug(mouse);
+  TickUntilIdle();
+
+  EXPECT_EQ(hid.ReceivedBytes(fan), TestImage(1));
+  EXPECT_EQ(ui.messages, std::vector<std::string>{kDownloadSucceededText});
+  EXPECT_EQ(ui.statuses, std::vector<std::string>{kUsbConnectedText});
+  // Opened at start-up and for the download, read and write handle each.
+  EXPECT_EQ(hid.OpenCount(fan), 4);
+}
+
+TEST_F(ReportTransferTest, DownloadStaysWithTheFanItStartedOn) {
+  const std::string first = hid.AddFan();
+  const std::string second = hid.AddFan();
+  StartUp();
+  link.StartDownload(TestImage(1));
+  ASSERT_TRUE(TickUntilReceived(first, 10));
+  hid.Unplug(first);
+  TickUntilIdle();
+
+  // The fan of the download has gone, as if unplugged with no other fan.
+  EXPECT_EQ(Received(first), 10);
+  EXPECT_EQ(Received(second), 0);
+  EXPECT_TRUE(ui.messages.empty());
+  EXPECT_EQ(ui.progresses.back().state, DownloadProgress::State::Stopped);
+  EXPECT_FALSE(readers.Running());
+  EXPECT_EQ(ui.statuses, std::vector<std::string>{kUsbConnectedText});
+
+  link.StartDownload(TestImage(1));
+  TickUntilIdle();
+  EXPECT_EQ(hid.ReceivedBytes(second), TestImage(1));
+  EXPECT_EQ(ui.messages.back(), kDownloadSucceededText);
+}
+
+TEST_F(ReportTransferTest, WithTwoFansTheFirstInEnumerationOrderGetsEveryReport) {
+  const std::string first = hid.AddFan();
+  const std::string second = hid.AddFan();
+  StartUp();
+  link.StartDownload(TestImage(1));
+  TickUntilIdle();
+
+  EXPECT_EQ(hid.ReceivedBytes(first), TestImage(1));
+  EXPECT_EQ(hid.OpenCount(second), 0);
+}
+
+TEST_F(ReportTransferTest, DeviceWithFanVendorButOtherProductIsNeverOpened) {
+  const std::string other = hid.AddDevice(kFanVendorId, kFanProductId + 1);
+  StartUp();
+  EXPECT_EQ(ui.statuses, std::vector<std::string>{kUsbDisconnectText});
+
+  const std::string fan = hid.AddFan();
+  link.OnDeviceChange(DeviceChange::Arrival);
+  link.StartDownload(TestImage(0));
+  TickUntilIdle();
+
+  EXPECT_EQ(hid.OpenCount(other), 0);
+  EXPECT_EQ(hid.ReceivedBytes(fan), TestImage(0));
+}
+
+TEST_F(ReportTransferTest, FanThatFallsSilentIsShownAsWaitingAndThenAsRunningAgain) {
+  const std::string fan = hid.AddFan(Fan([](FanBehaviour& fan) { fan.faults.silentAfter = 5; }));
+  StartUp();
+  link.StartDownload(TestImage(1));
+  ASSERT_TRUE(TickUntilReceived(fan, 6));
+  for (int i = 0; i < 5; ++i) Tick();
+  EXPECT_EQ(ui.progresses.back().state, DownloadProgress::State::Running);
+
+  clock.now += kWaitingAfter;
+  Tick();
+  EXPECT_EQ(ui.progresses.back().state, DownloadProgress::State::Waiting);
+  EXPECT_EQ(ui.progresses.back().reportsWritten, 6);
+
+  link.StartDownload(TestImage(1));
+  EXPECT_EQ(ui.progresses.back().state, DownloadProgress::State::Running);
+}
+
+TEST(ReportTransfer, StartDownloadRefusesAnImageThatIsNotARowOfPayloads) {
+  SimulatedHid hid;
+  RecordingUi ui;
+  ManualTimer timer;
+  ManualClock clock;
+  DeviceLink link{hid, timer, clock, ui};
+  EXPECT_THROW(link.StartDownload({}), std::invalid_argument);
+  EXPECT_THROW(link.StartDownload(std::vector<std::uint8_t>(12)), std::invalid_argument);
+}
+
+}  // namespace
+}  // namespace rotalux
