@@ -3,9 +3,10 @@
 
 The table, under the heading "## Layers", has one row per folder: the folder in
 backticks, then the folders it may include (also in backticks, by their name
-under src/) and `Qt` when it may use Qt. A folder may always include its own
-files. Prints FILE:LINE: REASON for each include against the table, and for a
-folder of src/ that the table does not name; exits 1 when there is any.
+under src/) and the libraries it may use (`Qt`, `hidapi`, `udev`). A folder may
+always include its own files. Prints FILE:LINE: REASON for each include against
+the table, and for a folder of src/ that the table does not name; exits 1 when
+there is any.
 
 Usage: check_layers.py SOURCE_DIR
 """
@@ -18,7 +19,12 @@ HEADING = "## Layers"
 ROW = re.compile(r"^\|\s*`((?:src/)?[a-z_]+)/`\s*\|(.*)\|\s*$")
 NAME = re.compile(r"`([^`]+)`")
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
-QT_HEADER = re.compile(r"^Qt?[A-Z][A-Za-z]*(/|$)")
+# The libraries a row may name, by the headers that use them.
+LIBRARIES = {
+    "Qt": re.compile(r"^Qt?[A-Z][A-Za-z]*(/|$)"),
+    "hidapi": re.compile(r"^hidapi/"),
+    "udev": re.compile(r"^libudev\.h$"),
+}
 SOURCE_SUFFIXES = {".h", ".cpp"}
 
 
@@ -53,8 +59,9 @@ def check_file(path, root, layers, subsystems):
             continue
         quote, target = match.groups()
         if quote == "<":
-            if QT_HEADER.match(target) and "Qt" not in allowed:
-                yield f"{shown}:{number}: {folder}/ may not use Qt (<{target}>)"
+            for library, header in LIBRARIES.items():
+                if header.match(target) and library not in allowed:
+                    yield f"{shown}:{number}: {folder}/ may not use {library} (<{target}>)"
             continue
         if "/" not in target:
             continue

@@ -18,7 +18,10 @@ README = """# A tree
 | `src/table/` | nothing |
 | `src/render/` | `table` |
 | `src/device/` | `table`, `Qt` |
-| `cli/` | `table`, `render`, `device`, `Qt` |
+| `src/platform/` | `device`, `hidapi`, `udev` |
+| `src/fakes/` | `device` |
+| `src/app/` | `table`, `device`, `platform`, `Qt` |
+| `cli/` | `table`, `render`, `device`, `platform`, `fakes`, `Qt` |
 
 ## Next section
 
@@ -29,7 +32,11 @@ GOOD = {
     "src/table/table.h": "#include <array>\n",
     "src/render/render.h": '#include "render/glyphs.h"\n#include "table/table.h"\n',
     "src/device/qt_timer.h": '#include <QTimer>\n#include "table/table.h"\n',
-    "cli/main.cpp": '#include "commands.h"\n#include "device/qt_timer.h"\n#include <QString>\n',
+    "src/platform/hid.cpp": '#include <hidapi/hidapi.h>\n#include <libudev.h>\n',
+    "src/fakes/fan.h": '#include "device/qt_timer.h"\n',
+    "src/app/window.cpp": '#include "platform/hid.h"\n#include <QWidget>\n',
+    "cli/main.cpp": '#include "commands.h"\n#include "device/qt_timer.h"\n#include <QString>\n'
+                    '#include "fakes/fan.h"\n',
 }
 
 
@@ -57,9 +64,15 @@ class LayerCheckTest(unittest.TestCase):
             ("src/table/row.cpp", "  #  include <QtCore/qstring.h>\n",
              "src/table/row.cpp:1: src/table/ may not use Qt (<QtCore/qstring.h>)"),
             ("src/device/hid.h", '#include "app/main_form.h"\n',
-             'src/device/hid.h:1: "app/main_form.h" is not in a folder of src/'),
+             'src/device/hid.h:1: src/device/ may not include app/ ("app/main_form.h")'),
             ("cli/send.cpp", '// x\n#include "table/t.h"\n#include "editor/grid.h"\n',
              'cli/send.cpp:3: "editor/grid.h" is not in a folder of src/'),
+            ("src/render/hid.cpp", "#include <hidapi/hidapi.h>\n",
+             "src/render/hid.cpp:1: src/render/ may not use hidapi (<hidapi/hidapi.h>)"),
+            ("src/device/monitor.cpp", "#include <libudev.h>\n",
+             "src/device/monitor.cpp:1: src/device/ may not use udev (<libudev.h>)"),
+            ("src/app/main.cpp", '#include "fakes/fan.h"\n',
+             'src/app/main.cpp:1: src/app/ may not include fakes/ ("fakes/fan.h")'),
         ]
         for name, text, fault in cases:
             with self.subTest(name=name):
