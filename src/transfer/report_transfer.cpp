@@ -38,12 +38,12 @@ ReportTransfer::~ReportTransfer() {
   StopReadThread();
 }
 
-void ReportTransfer::StartDownload(rotalux::DownloadImage image) {
+void ReportTransfer::StartDownload(DownloadImage image) {
   if (image.empty() || image.size() % kPayloadBytes != 0) {
     throw std::invalid_argument("a download image is a non-empty row of 8-byte payloads");
   }
   SendPosition_ = 0;
-  DownloadImage_ = std::move(image);
+  image_ = std::move(image);
   if (!link_.Connected()) return;
   StopReadThread();
   // Answers left on the open read handle belong to the download before; this
@@ -60,7 +60,7 @@ void ReportTransfer::StartDownload(rotalux::DownloadImage image) {
 void ReportTransfer::SendFirstReport() {
   InputReport_.Blank(1, 1);
   OutputReport_[0] = 0x00;
-  std::copy_n(DownloadImage_.begin(), kPayloadBytes, OutputReport_.begin() + 1);
+  std::copy_n(image_.begin(), kPayloadBytes, OutputReport_.begin() + 1);
   SendPosition_ = kPayloadBytes;
   USBTimer_.SetEnabled(true);
   ShowProgress(DownloadProgress::State::Running);
@@ -70,7 +70,7 @@ void ReportTransfer::SendFirstReport() {
 void ReportTransfer::SendNextReport() {
   InputReport_.Blank(1, kReportLength - 1);
   OutputReport_[0] = 0x00;
-  std::copy_n(DownloadImage_.begin() + SendPosition_, kPayloadBytes, OutputReport_.begin() + 1);
+  std::copy_n(image_.begin() + SendPosition_, kPayloadBytes, OutputReport_.begin() + 1);
   SendPosition_ += kPayloadBytes;
   ShowProgress(DownloadProgress::State::Running);
   WriteReport(OutputReport_);
@@ -90,7 +90,7 @@ void ReportTransfer::CheckAnswer() {
     if (download == downloadNumber_) USBTimer_.SetEnabled(true);
     return;
   }
-  if (SendPosition_ >= static_cast<int>(DownloadImage_.size())) {
+  if (SendPosition_ >= static_cast<int>(image_.size())) {
     FinishDownload();
     return;
   }
@@ -163,7 +163,7 @@ void ReportTransfer::StopDownload() {
 void ReportTransfer::ShowProgress(DownloadProgress::State state) {
   if (state == DownloadProgress::State::Running) lastReportAt_ = clock_.Now();
   progressState_ = state;
-  ui_.ShowProgress({state, SendPosition_ / kPayloadBytes, ReportCount(DownloadImage_)});
+  ui_.ShowProgress({state, SendPosition_ / kPayloadBytes, ReportCount(image_)});
 }
 
 bool ReportTransfer::StillWaiting() {

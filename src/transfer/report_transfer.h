@@ -63,7 +63,8 @@ class ReportTransfer {
   void SetAnswerLimit(std::chrono::milliseconds limit) { answerLimit_ = limit; }
 
   int SendPosition() const { return SendPosition_; }
-  const rotalux::DownloadImage& DownloadImage() const { return DownloadImage_; }
+  // The image of the download started last.
+  const DownloadImage& Image() const { return image_; }
   bool ReadThreadRunning() const { return ReadThread_ != nullptr; }
 
  private:
@@ -85,7 +86,7 @@ class ReportTransfer {
   ReadThreadStarter startReader_;
   std::chrono::milliseconds answerLimit_ = kAnswerLimit;
 
-  rotalux::DownloadImage DownloadImage_;
+  DownloadImage image_;
   Report OutputReport_{};
   InputReport InputReport_;
   int SendPosition_ = 0;

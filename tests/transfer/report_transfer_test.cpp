@@ -168,7 +168,7 @@ TEST_F(ReportTransferTest, SendWithoutFanRebuildsTheImageAndSendsNothing) {
   link.StartDownload(TestImage(1));
 
   EXPECT_EQ(ui.statuses, std::vector<std::string>{kUsbDisconnectText});
-  EXPECT_EQ(link.Transfer().DownloadImage(), TestImage(1));
+  EXPECT_EQ(link.Transfer().Image(), TestImage(1));
   EXPECT_EQ(link.Transfer().SendPosition(), 0);
   EXPECT_FALSE(timer.Enabled());
   EXPECT_FALSE(link.Transfer().ReadThreadRunning());
