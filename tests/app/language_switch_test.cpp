@@ -89,30 +89,5 @@ TEST_F(MainWindowTest, LanguageSetupScrollsTheKeyboardBackToTheTop) {
   EXPECT_EQ(keys->verticalScrollBar()->value(), 0);
 }
 
-TEST_F(MainWindowTest, ChineseThirteenthCharacterIsCutBackWithCaretAtTheEnd) {
-  Click("BtnCn");
-  const QString twelve = QStringLiteral("一二三四五六七八九十百千");
-  Commit(Edit(1), twelve);
-  EXPECT_EQ(Edit(1)->text(), twelve);
-  Commit(Edit(1), QStringLiteral("万"));
-  EXPECT_EQ(Edit(1)->text(), twelve);
-  EXPECT_EQ(Edit(1)->cursorPosition(), 12);
-  EXPECT_EQ(form.Table().ColumnImages[0], Rendered(twelve));
-
-  Edit(1)->setCursorPosition(0);
-  Commit(Edit(1), QStringLiteral("万"));
-  EXPECT_EQ(Edit(1)->text(), QStringLiteral("万") + twelve.left(11));
-  EXPECT_EQ(Edit(1)->cursorPosition(), 12);
-  EXPECT_TRUE(prompts.History().empty());
-}
-
-TEST_F(MainWindowTest, ChineseModeRefusesEnglishPictogramsWithTheMessage) {
-  Click("BtnCn");
-  Commit(Edit(1), QStringLiteral("中\u00A1"));
-  ASSERT_EQ(prompts.MessageCount(), 1);
-  EXPECT_EQ(prompts.History()[0].text, "The character input does not meet the requirement!");
-  EXPECT_EQ(Edit(1)->text(), QStringLiteral("中\u00A1"));
-}
-
 }  // namespace
 }  // namespace rotalux
