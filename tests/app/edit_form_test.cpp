@@ -23,7 +23,7 @@ namespace {
 
 // The picture editor driven through the main window with real mouse and
 // key events on the dialog.
-class EditFormTest : public MainWindowTest {
+class EditFormTest : public MainWindowFixture {
  protected:
   TEditForm* Dialog() { return Find<TEditForm>("EditForm"); }
   QWidget* Image() { return Dialog()->findChild<QWidget*>("MainImage"); }

@@ -12,6 +12,9 @@
 namespace rotalux {
 namespace {
 
+// The main window as it opens, its controls and its rows.
+class MainWindowTest : public MainWindowFixture {};
+
 TEST_F(MainWindowTest, NewWindowIsEnglishEmptyWithOnlyRow1EnabledGrayPreviewAndCentred) {
   EXPECT_EQ(form.size(), QSize(691, 432));
   const QRect screen = form.screen()->geometry();
