@@ -10,13 +10,13 @@ namespace {
 
 constexpr char kFreeFont[] = "/usr/share/fonts/truetype/liberation/LiberationSerif-Italic.ttf";
 
-TEST(DisplayFont, CarriedFontIsFamilyKvr) {
+TEST(DisplayFont, InstallingTheCarriedFontAddsTheFamilyKvr) {
   DisplayFont font;
   ASSERT_TRUE(font.InstallDisplayFont());
   EXPECT_TRUE(QFontDatabase::families().contains("kvr"));
 }
 
-TEST(DisplayFont, RegistersAFontFileForTheRunOnlyAndRemovesIt) {
+TEST(DisplayFont, AFontFileIsRegisteredUntilItIsRemovedOrTheDisplayFontEnds) {
   const int before = static_cast<int>(QFontDatabase::families().size());
   {
     DisplayFont font;
@@ -29,7 +29,7 @@ TEST(DisplayFont, RegistersAFontFileForTheRunOnlyAndRemovesIt) {
   EXPECT_EQ(QFontDatabase::families().size(), before);
 }
 
-TEST(DisplayFont, MissingOrBrokenFontLeavesNothingRegistered) {
+TEST(DisplayFont, AMissingOrBrokenFontFileIsRefusedAndLeavesNothingRegistered) {
   DisplayFont font;
   EXPECT_FALSE(font.InstallDisplayFont(":/no/such/font.ttf"));
   EXPECT_FALSE(font.InstallDisplayFont(ROTALUX_SOURCE_DIR "/CMakeLists.txt"));

@@ -13,7 +13,7 @@ constexpr char kSuccess[] = "USB download data successfully.";
 constexpr char kConnected[] = "USB Connected.";
 constexpr char kDisconnected[] = "USB Disconnect.";
 
-class DownloadWiringTest : public MainWindowTest {
+class DownloadWiringTest : public MainWindowFixture {
  protected:
   // A fan that arrives after the window was created.
   std::string PlugInFan(FanBehaviour behaviour = {}) {

@@ -23,7 +23,7 @@ namespace {
 
 // The picture editor driven through the main window with real mouse and
 // key events on the dialog.
-class EditFormTest : public MainWindowTest {
+class EditFormTest : public MainWindowFixture {
  protected:
   TEditForm* Dialog() { return Find<TEditForm>("EditForm"); }
   QWidget* Image() { return Dialog()->findChild<QWidget*>("MainImage"); }
@@ -123,7 +123,7 @@ TEST_F(EditFormTest, OpensOnTheTypedLineWithItsRendering) {
   EXPECT_TRUE(form.Preview().IsRunning());
 }
 
-TEST_F(EditFormTest, DrawUndoRedoRotateAndOkReachTheTableAndThePreview) {
+TEST_F(EditFormTest, DrawingUndoRedoAndRotationShowInTheGridAndOkGivesThemToTheTableAndPreview) {
   QTest::keyClicks(Edit(1), "A");
   form.Table().Modified = false;
   OpenEditor();
@@ -210,7 +210,7 @@ TEST_F(EditFormTest, ExitAfterDrawingOnAnEmptyTableAsksToSave) {
 
 // Grabs the dialog in both languages for people to compare with the layout;
 // the Chinese captions keep their four trailing blanks.
-TEST_F(EditFormTest, ChineseCaptionsAndScreenshotsOfBothLanguages) {
+TEST_F(EditFormTest, InChineseTheDialogHasChineseCaptionsAndDrawsTheLineOnTheChineseGrid) {
   const QString folder = ROTALUX_BINARY_DIR "/screenshots";
   ASSERT_TRUE(QDir().mkpath(folder));
   QTest::keyClicks(Edit(1), "Rotalux");

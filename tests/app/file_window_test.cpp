@@ -14,7 +14,7 @@ namespace rotalux {
 namespace {
 
 // The main window with a folder to save into and open from.
-class FileWindowTest : public MainWindowTest {
+class FileWindowTest : public MainWindowFixture {
  protected:
   std::string PathOf(const char* name) const { return dir.filePath(name).toStdString(); }
   std::map<std::string, std::string> Folder() const { return FolderState(dir.path()); }
@@ -107,9 +107,9 @@ const UnsavedCase kUnsavedCases[] = {
     {"write failed", "plain/note", false},
 };
 
-class UnsavedTableTest : public FileWindowTest {
+class FileWindowWithUnsavedTableTest : public FileWindowTest {
  protected:
-  UnsavedTableTest() {
+  FileWindowWithUnsavedTableTest() {
     testing::PutFile(PathOf("old.led"), "old");
     testing::PutFile(PathOf("plain"), "keep");
     QTest::keyClicks(Edit(1), "AB");
@@ -124,7 +124,7 @@ class UnsavedTableTest : public FileWindowTest {
   }
 };
 
-TEST_F(UnsavedTableTest, WindowStaysOpenUntilTheTableIsSavedOrGivenUp) {
+TEST_F(FileWindowWithUnsavedTableTest, WindowStaysOpenUntilTheTableIsSavedOrGivenUp) {
   const auto folder = Folder();
   const TableSnapshot table(form.Table());
   for (const UnsavedCase& c : kUnsavedCases) {
@@ -146,7 +146,7 @@ TEST_F(UnsavedTableTest, WindowStaysOpenUntilTheTableIsSavedOrGivenUp) {
 }
 
 // As on a full disk: the write fails partway, here at a file-size limit.
-TEST_F(UnsavedTableTest, SaveThatRunsOutOfSpaceKeepsTheOldFileAndTheWindowOpen) {
+TEST_F(FileWindowWithUnsavedTableTest, SaveThatRunsOutOfSpaceKeepsTheOldFileAndTheWindowOpen) {
   const auto folder = Folder();
   {
     const testing::FileSizeLimit limit(100);
@@ -166,14 +166,14 @@ TEST_F(UnsavedTableTest, SaveThatRunsOutOfSpaceKeepsTheOldFileAndTheWindowOpen) 
   EXPECT_TRUE(form.close()) << "the question is asked again";
 }
 
-TEST_F(UnsavedTableTest, NoGivesTheTableUpAndCloses) {
+TEST_F(FileWindowWithUnsavedTableTest, NoGivesTheTableUpAndCloses) {
   prompts.QueueAnswer(false);
   EXPECT_TRUE(form.close());
   EXPECT_EQ(prompts.QuestionCount(), 1);
   EXPECT_TRUE(prompts.Dialogs().empty());
 }
 
-TEST_F(UnsavedTableTest, SaveCancelledFromTheButtonStillAsksOnClosing) {
+TEST_F(FileWindowWithUnsavedTableTest, SaveCancelledFromTheButtonStillAsksOnClosing) {
   Save(PathOf("plain/note"));
   prompts.QueueFileName(std::nullopt);
   Click("BtnSave");
@@ -184,7 +184,7 @@ TEST_F(UnsavedTableTest, SaveCancelledFromTheButtonStillAsksOnClosing) {
   EXPECT_EQ(prompts.History().back().text, "You want to save the data?");
 }
 
-TEST_F(UnsavedTableTest, LanguageStaysUntilTheTableIsSavedOrGivenUp) {
+TEST_F(FileWindowWithUnsavedTableTest, LanguageStaysUntilTheTableIsSavedOrGivenUp) {
   const auto folder = Folder();
   TableSnapshot table(form.Table());
   // The switch goes to row 1 before it asks.
@@ -205,7 +205,7 @@ TEST_F(UnsavedTableTest, LanguageStaysUntilTheTableIsSavedOrGivenUp) {
   EXPECT_EQ(Edit(1)->text(), "");
 }
 
-TEST_F(UnsavedTableTest, SavingBeforeASwitchWritesTheOldLanguage) {
+TEST_F(FileWindowWithUnsavedTableTest, SavingBeforeASwitchWritesTheOldLanguage) {
   prompts.QueueAnswer(true);
   prompts.QueueFileName(PathOf("english"));
   Click("BtnCn");
@@ -213,7 +213,7 @@ TEST_F(UnsavedTableTest, SavingBeforeASwitchWritesTheOldLanguage) {
   EXPECT_EQ(testing::FileBytes(PathOf("english.led")).substr(0, 13), "Row:02Eng:1\r\n");
 }
 
-TEST_F(UnsavedTableTest, OpeningReplacesAChangedTableWithoutAsking) {
+TEST_F(FileWindowWithUnsavedTableTest, OpeningReplacesAChangedTableWithoutAsking) {
   testing::PutFile(PathOf("file.led"), CrLfLines({"Row:01Eng:0", "02HI120"}) +
                                            CrLfLines(std::vector(8, BlankImageLine())));
   Open(PathOf("file.led"));
@@ -225,7 +225,7 @@ TEST_F(UnsavedTableTest, OpeningReplacesAChangedTableWithoutAsking) {
   EXPECT_FALSE(form.Table().Modified);
 }
 
-TEST_F(UnsavedTableTest, FileThatCannotBeReadIsReportedAndChangesNothing) {
+TEST_F(FileWindowWithUnsavedTableTest, FileThatCannotBeReadIsReportedAndChangesNothing) {
   testing::PutFile(PathOf("short.led"), CrLfLines({"Row:01Eng:0", "02HI120"}));
   testing::PutFile(PathOf("empty.led"), "");
   const TableSnapshot table(form.Table());
@@ -244,7 +244,7 @@ TEST_F(UnsavedTableTest, FileThatCannotBeReadIsReportedAndChangesNothing) {
   }
 }
 
-TEST_F(UnsavedTableTest, OpeningAMissingFileOrCancellingDoesNothingAndShowsNothing) {
+TEST_F(FileWindowWithUnsavedTableTest, OpeningAMissingFileOrCancellingDoesNothingAndShowsNothing) {
   const TableSnapshot table(form.Table());
   Open(PathOf("missing.led"));
   prompts.QueueFileName(std::nullopt);

@@ -7,7 +7,10 @@
 namespace rotalux {
 namespace {
 
-TEST_F(MainWindowTest, DismissingTheQuestionToSaveKeepsTheWindowTheLanguageAndTheText) {
+// The user's work survives a dismissed question and a fault in a command.
+class KeepsWorkTest : public MainWindowFixture {};
+
+TEST_F(KeepsWorkTest, DismissingTheQuestionToSaveKeepsTheWindowTheLanguageAndTheText) {
   QTest::keyClicks(Edit(1), "HI");
 
   prompts.QueueAnswer(Answer::Dismissed);
@@ -24,7 +27,7 @@ TEST_F(MainWindowTest, DismissingTheQuestionToSaveKeepsTheWindowTheLanguageAndTh
   EXPECT_TRUE(form.Table().Modified);
 }
 
-TEST_F(MainWindowTest, AFaultInACommandIsShownAndLeavesTheTableAsItWas) {
+TEST_F(KeepsWorkTest, AFaultInACommandIsShownAndLeavesTheTableAsItWas) {
   constexpr char kFault[] = "iconv cannot convert to CP936";
   auto click = [](TMainForm& window, const char* button) {
     QTest::mouseClick(window.findChild<QPushButton*>(button), Qt::LeftButton);

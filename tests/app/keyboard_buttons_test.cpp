@@ -3,7 +3,10 @@
 namespace rotalux {
 namespace {
 
-TEST_F(MainWindowTest, AmpersandKeyInsertsOneAmpersandAsTypingWould) {
+// The keys of the symbol keyboards, clicked into the window's rows.
+class KeyboardButtonsTest : public MainWindowFixture {};
+
+TEST_F(KeyboardButtonsTest, AmpersandKeyInsertsOneAmpersandAsTypingWould) {
   Click("EngBtn17");
   EXPECT_EQ(Edit(1)->text(), "&");
   EXPECT_EQ(form.Table().ColumnImages[0], Rendered("&"));
@@ -14,7 +17,7 @@ TEST_F(MainWindowTest, AmpersandKeyInsertsOneAmpersandAsTypingWould) {
   EXPECT_EQ(Edit(1)->cursorPosition(), 1);
 }
 
-TEST_F(MainWindowTest, KeyInsertsAtTheCaretAndInFrontOfASelection) {
+TEST_F(KeyboardButtonsTest, KeyInsertsAtTheCaretAndInFrontOfASelection) {
   QTest::keyClicks(Edit(1), "abcd");
   Edit(1)->setCursorPosition(2);
   Click("EngBtn44");
@@ -28,7 +31,7 @@ TEST_F(MainWindowTest, KeyInsertsAtTheCaretAndInFrontOfASelection) {
   EXPECT_EQ(form.Table().ColumnImages[0], Rendered(Edit(1)->text()));
 }
 
-TEST_F(MainWindowTest, FullEnglishLineRefusesKeysSilentlyWithTheCaretKept) {
+TEST_F(KeyboardButtonsTest, FullEnglishLineRefusesKeysSilentlyWithTheCaretKept) {
   QTest::keyClicks(Edit(1), QString(26, 'a'));
   Edit(1)->setCursorPosition(5);
   Find("BtnStart")->setFocus();
@@ -41,7 +44,7 @@ TEST_F(MainWindowTest, FullEnglishLineRefusesKeysSilentlyWithTheCaretKept) {
   EXPECT_TRUE(prompts.History().empty());
 }
 
-TEST_F(MainWindowTest, KeyWritesIntoTheRowClickedLastWhereverTheFocusIs) {
+TEST_F(KeyboardButtonsTest, KeyWritesIntoTheRowClickedLastWhereverTheFocusIs) {
   QTest::keyClicks(Edit(1), "a");
   QTest::keyClicks(Edit(2), "b");
   QTest::mouseClick(Edit(3), Qt::LeftButton);
@@ -54,7 +57,7 @@ TEST_F(MainWindowTest, KeyWritesIntoTheRowClickedLastWhereverTheFocusIs) {
   EXPECT_EQ(form.Table().ColumnImages[2], Rendered("a"));
 }
 
-TEST_F(MainWindowTest, ChineseKeyboardStopsAtTwelveWideCharacters) {
+TEST_F(KeyboardButtonsTest, ChineseKeyboardStopsAtTwelveWideCharacters) {
   Click("BtnCn");
   Commit(Edit(1), QString(11, QChar(u'中')));
   Click("CNBtn1");

@@ -8,7 +8,10 @@
 namespace rotalux {
 namespace {
 
-TEST_F(MainWindowTest, EnglishButtonInEnglishModeChangesNothing) {
+// The language buttons: the question to save, the rows, captions and keyboards.
+class LanguageSwitchTest : public MainWindowFixture {};
+
+TEST_F(LanguageSwitchTest, EnglishButtonInEnglishModeChangesNothing) {
   QTest::keyClicks(Edit(1), "AB");
   Find<QComboBox>("CBA1")->setCurrentIndex(4);
   Edit(2)->setFocus();
@@ -19,7 +22,7 @@ TEST_F(MainWindowTest, EnglishButtonInEnglishModeChangesNothing) {
   EXPECT_TRUE(prompts.History().empty());
 }
 
-TEST_F(MainWindowTest, SwitchToChineseAsksForAChangedTableThenResetsRowsAndCaptions) {
+TEST_F(LanguageSwitchTest, SwitchToChineseAsksForAChangedTableThenResetsRowsAndCaptions) {
   for (int row = 1; row <= 3; ++row) QTest::keyClicks(Edit(row), "AB");
   Find<QComboBox>("CBB2")->setCurrentIndex(3);
   const ColumnImage image = form.Table().ColumnImages[1];
@@ -48,7 +51,7 @@ TEST_F(MainWindowTest, SwitchToChineseAsksForAChangedTableThenResetsRowsAndCapti
   EXPECT_TRUE(Find("CNScrollBox")->isVisible());
 }
 
-TEST_F(MainWindowTest, EachLanguageWritesItsCaptionsAndKeyboard) {
+TEST_F(LanguageSwitchTest, EachLanguageWritesItsCaptionsAndKeyboard) {
   struct Case {
     const char* control;
     const char* chinese;
@@ -81,37 +84,12 @@ TEST_F(MainWindowTest, EachLanguageWritesItsCaptionsAndKeyboard) {
   EXPECT_TRUE(prompts.History().empty());
 }
 
-TEST_F(MainWindowTest, LanguageSetupScrollsTheKeyboardBackToTheTop) {
+TEST_F(LanguageSwitchTest, LanguageSetupScrollsTheKeyboardBackToTheTop) {
   auto* keys = Find<QScrollArea>("EngScrollBox");
   keys->verticalScrollBar()->setValue(keys->verticalScrollBar()->maximum());
   ASSERT_GT(keys->verticalScrollBar()->value(), 0);
   form.SetupEnglish();
   EXPECT_EQ(keys->verticalScrollBar()->value(), 0);
-}
-
-TEST_F(MainWindowTest, ChineseThirteenthCharacterIsCutBackWithCaretAtTheEnd) {
-  Click("BtnCn");
-  const QString twelve = QStringLiteral("一二三四五六七八九十百千");
-  Commit(Edit(1), twelve);
-  EXPECT_EQ(Edit(1)->text(), twelve);
-  Commit(Edit(1), QStringLiteral("万"));
-  EXPECT_EQ(Edit(1)->text(), twelve);
-  EXPECT_EQ(Edit(1)->cursorPosition(), 12);
-  EXPECT_EQ(form.Table().ColumnImages[0], Rendered(twelve));
-
-  Edit(1)->setCursorPosition(0);
-  Commit(Edit(1), QStringLiteral("万"));
-  EXPECT_EQ(Edit(1)->text(), QStringLiteral("万") + twelve.left(11));
-  EXPECT_EQ(Edit(1)->cursorPosition(), 12);
-  EXPECT_TRUE(prompts.History().empty());
-}
-
-TEST_F(MainWindowTest, ChineseModeRefusesEnglishPictogramsWithTheMessage) {
-  Click("BtnCn");
-  Commit(Edit(1), QStringLiteral("中\u00A1"));
-  ASSERT_EQ(prompts.MessageCount(), 1);
-  EXPECT_EQ(prompts.History()[0].text, "The character input does not meet the requirement!");
-  EXPECT_EQ(Edit(1)->text(), QStringLiteral("中\u00A1"));
 }
 
 }  // namespace

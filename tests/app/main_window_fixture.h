@@ -18,9 +18,9 @@ namespace rotalux {
 
 // A shown main window whose message boxes are answered by a script and
 // whose HID interfaces are simulated (no fan unless a test adds one).
-class MainWindowTest : public testing::Test {
+class MainWindowFixture : public testing::Test {
  protected:
-  MainWindowTest() : form(prompts, hid, hid) {
+  MainWindowFixture() : form(prompts, hid, hid) {
     hid.SetPoster(PostToEventLoop);
     form.show();
     QApplication::setActiveWindow(&form);

@@ -12,6 +12,9 @@
 namespace rotalux {
 namespace {
 
+// The main window as it opens, its controls and its rows.
+class MainWindowTest : public MainWindowFixture {};
+
 TEST_F(MainWindowTest, NewWindowIsEnglishEmptyWithOnlyRow1EnabledGrayPreviewAndCentred) {
   EXPECT_EQ(form.size(), QSize(691, 432));
   const QRect screen = form.screen()->geometry();
@@ -122,15 +125,29 @@ TEST_F(MainWindowTest, TypingIntoRow1RendersEnablesRow2AndMarksModified) {
   EXPECT_TRUE(prompts.History().empty());
 }
 
+// The entry rules themselves, which text is refused or cut in each mode, are
+// tested in tests/render (entry_rules_test.cpp, row_edit_test.cpp). The window
+// tests below check only that the window applies them: the message box, the
+// edit's text cut with its caret, and the line drawn.
+
 TEST_F(MainWindowTest, EnglishBadCharacterShowsMessageAndStaysAsBlankColumn) {
   Commit(Edit(1), QStringLiteral("A\u00E9B"));
   ASSERT_EQ(prompts.MessageCount(), 1);
   EXPECT_EQ(prompts.History()[0].text, "The character input does not meet the requirement!");
   EXPECT_EQ(Edit(1)->text(), QStringLiteral("A\u00E9B"));
   EXPECT_EQ(form.Table().ColumnImages[0], Rendered(QStringLiteral("A\u00E9B")));
-  QTest::keyClick(Edit(1), Qt::Key_End);
-  QTest::keyClicks(Edit(1), "C");
-  EXPECT_EQ(prompts.MessageCount(), 2);
+}
+
+TEST_F(MainWindowTest, ChineseTextCutToTheLineLeavesTheCaretAtTheEndOfTheEdit) {
+  Click("BtnCn");
+  const QString twelve = QStringLiteral("一二三四五六七八九十百千");
+  Commit(Edit(1), twelve);
+  Edit(1)->setCursorPosition(0);
+  Commit(Edit(1), QStringLiteral("万"));
+  EXPECT_EQ(Edit(1)->text(), QStringLiteral("万") + twelve.left(11));
+  EXPECT_EQ(Edit(1)->cursorPosition(), 12);
+  EXPECT_EQ(form.Table().ColumnImages[0], Rendered(Edit(1)->text()));
+  EXPECT_TRUE(prompts.History().empty());
 }
 
 TEST_F(MainWindowTest, TypingAndInputMethodStopAt26Characters) {

@@ -22,7 +22,7 @@ bool DiscShows(QLabel* image, QRgb colour) {
   return false;
 }
 
-class PreviewWiringTest : public MainWindowTest {
+class PreviewWiringTest : public MainWindowFixture {
  protected:
   // A typed line, the preview started, and ticks until its opening shows.
   // The line opens from the middle, where the text is, so it shows at once.

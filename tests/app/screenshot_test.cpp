@@ -9,10 +9,13 @@
 namespace rotalux {
 namespace {
 
+// What the window shows, grabbed as pictures: its captions and the language buttons.
+class ScreenshotTest : public MainWindowFixture {};
+
 // Grabs the window in both languages: the pictures must be the window's own
 // and show each language's captions. They are kept under screenshots/ in the
 // build folder for people to compare with the layout.
-TEST_F(MainWindowTest, GrabbedPicturesShowTheCaptionsOfEachLanguage) {
+TEST_F(ScreenshotTest, GrabbedPicturesShowTheCaptionsOfEachLanguage) {
   const QString folder = ROTALUX_BINARY_DIR "/screenshots";
   ASSERT_TRUE(QDir().mkpath(folder));
   for (int key : {1, 2, 3, 15, 44, 82, 88, 80, 76, 17, 27, 28}) {
@@ -47,7 +50,7 @@ TEST_F(MainWindowTest, GrabbedPicturesShowTheCaptionsOfEachLanguage) {
 }
 
 // The language buttons show the pictures the program carries, at their size.
-TEST_F(MainWindowTest, LanguageButtonsShowTheirPictures) {
+TEST_F(ScreenshotTest, LanguageButtonsShowTheirPictures) {
   const std::pair<const char*, const char*> buttons[] = {{"BtnCn", "language-cn.png"},
                                                          {"BtnEng", "language-en.png"}};
   for (const auto& [name, file] : buttons) {

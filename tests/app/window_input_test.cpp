@@ -14,7 +14,7 @@ namespace {
 
 constexpr int kListWidth = 129;
 
-class WindowInputTest : public MainWindowTest {
+class WindowInputTest : public MainWindowFixture {
  protected:
   // One notch of the wheel toward the user, delivered as one from the window
   // system: only those does Qt hand on to the parent when they are refused.

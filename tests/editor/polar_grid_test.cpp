@@ -10,10 +10,12 @@ namespace rotalux {
 namespace {
 
 // Points at whole distances straight right, down, left and up from the
-// centre: every ring boundary, and the four quadrant boundaries of φ. On a
-// spoke the quadrant decides which neighbour takes the point: right and
-// down go to the higher position, left and up to the lower.
-TEST(CellAt, RingAndQuadrantBoundaries) {
+// centre: every ring boundary, and the four quadrant boundaries of φ. A point
+// on a circle belongs to the ring inside it, and a press up to a pixel past
+// the outermost circle still hits the outer ring. On a spoke the quadrant
+// decides which neighbour takes the point: right and down go to the higher
+// position, left and up to the lower.
+TEST(PolarGridHitTest, PointOnACircleHitsTheRingInsideItAndOnASpokeTheNeighbourOfItsQuadrant) {
   struct Direction {
     const char* name;
     int dx;
@@ -51,7 +53,7 @@ TEST(CellAt, RingAndQuadrantBoundaries) {
   }
 }
 
-TEST(CellAt, PointsOffTheAxesFallInTheSectorDrawnAroundThem) {
+TEST(PolarGridHitTest, PointsOffTheAxesFallInTheSectorDrawnAroundThem) {
   struct Case {
     LanguageMode mode;
     int x;
@@ -84,7 +86,7 @@ TEST(CellAt, PointsOffTheAxesFallInTheSectorDrawnAroundThem) {
 
 // Every drawn cell of both modes is hit by a press in its middle, so the hit
 // test and the drawing agree all round the disc.
-TEST(CellAt, MiddleOfEveryDrawnCellHitsThatCell) {
+TEST(PolarGridHitTest, MiddleOfEveryDrawnCellHitsThatCell) {
   for (LanguageMode mode : {LanguageMode::English, LanguageMode::Chinese}) {
     const GridGeometry& geometry = GeometryOf(mode);
     for (int position = 0; position < kColumns; ++position) {
@@ -97,7 +99,7 @@ TEST(CellAt, MiddleOfEveryDrawnCellHitsThatCell) {
   }
 }
 
-TEST(GridGeometry, RingsOfBothModes) {
+TEST(PolarGridGeometryTest, EnglishRingsAre15PixelsWideFrom130AndChineseRings10From120) {
   const GridGeometry& english = GeometryOf(LanguageMode::English);
   EXPECT_EQ(english.RingInner(0), 130);
   EXPECT_EQ(english.RingOuter(0), 145);

@@ -23,7 +23,7 @@ std::string ImageLine(const std::vector<std::string>& words) {
   return line;
 }
 
-class MessageFileLoad : public ::testing::Test {
+class MessageFileReaderTest : public ::testing::Test {
  protected:
   std::string Write(const std::string& bytes, const std::string& name = "table.led") {
     const std::string path = dir_.filePath(QString::fromStdString(name)).toStdString();
@@ -49,7 +49,7 @@ class MessageFileLoad : public ::testing::Test {
   PlainMessageTable table_;
 };
 
-TEST_F(MessageFileLoad, ReplacesModeTextsEffectsEnabledRowsRowsInUseAndImages) {
+TEST_F(MessageFileReaderTest, ReplacesModeTextsEffectsEnabledRowsRowsInUseAndImages) {
   FillTable();
   std::vector<LanguageMode> setups;
   table_.onLanguageSetup = [&](LanguageMode mode) { setups.push_back(mode); };
@@ -78,7 +78,7 @@ TEST_F(MessageFileLoad, ReplacesModeTextsEffectsEnabledRowsRowsInUseAndImages) {
   EXPECT_FALSE(table_.SuppressEditChange);
 }
 
-TEST_F(MessageFileLoad, FileWithoutRowsSetsUpTheLanguageButKeepsImagesAndRowsInUse) {
+TEST_F(MessageFileReaderTest, FileWithoutRowsSetsUpTheLanguageButKeepsImagesAndRowsInUse) {
   FillTable();
   const std::string path = Write(CrLfLines({"Row:00Eng:0", ImageLine({"9", "9"})}));
   ASSERT_EQ(LoadMessageFile(path, table_, Audience::Window), std::nullopt);
@@ -91,7 +91,7 @@ TEST_F(MessageFileLoad, FileWithoutRowsSetsUpTheLanguageButKeepsImagesAndRowsInU
   EXPECT_EQ(table_.ColumnImages[7][3], 7);
 }
 
-TEST_F(MessageFileLoad, EmptyFileGivesItsPathFollowedByErrorAndChangesNothing) {
+TEST_F(MessageFileReaderTest, EmptyFileGivesItsPathFollowedByErrorAndChangesNothing) {
   FillTable();
   const TableSnapshot before(table_);
   const std::pair<std::string, std::string> cases[] = {
@@ -108,7 +108,7 @@ TEST_F(MessageFileLoad, EmptyFileGivesItsPathFollowedByErrorAndChangesNothing) {
   }
 }
 
-TEST_F(MessageFileLoad, MalformedFileGivesOneClearMessageAndLeavesTheTableAsItWas) {
+TEST_F(MessageFileReaderTest, MalformedFileGivesOneClearMessageAndLeavesTheTableAsItWas) {
   const std::string blank = BlankImageLine();
   std::string lastWithoutComma = blank;
   lastWithoutComma.pop_back();
@@ -177,7 +177,7 @@ TEST_F(MessageFileLoad, MalformedFileGivesOneClearMessageAndLeavesTheTableAsItWa
   }
 }
 
-TEST_F(MessageFileLoad, FileOverOneMebibyteIsRefusedAndOneOfExactlyThatSizeIsRead) {
+TEST_F(MessageFileReaderTest, FileOverOneMebibyteIsRefusedAndOneOfExactlyThatSizeIsRead) {
   const std::string valid = LedFile("Row:00Eng:0", {});
   std::string padded = valid + std::string(kMaxMessageFileBytes - valid.size(), '\n');
   EXPECT_EQ(LoadMessageFile(Write(padded), table_, Audience::Window), std::nullopt);
@@ -189,7 +189,7 @@ TEST_F(MessageFileLoad, FileOverOneMebibyteIsRefusedAndOneOfExactlyThatSizeIsRea
   EXPECT_EQ(TableSnapshot(table_), before);
 }
 
-TEST_F(MessageFileLoad, FileThatCannotBeOpenedIsNamedWithTheReason) {
+TEST_F(MessageFileReaderTest, FileThatCannotBeOpenedIsNamedWithTheReason) {
   const std::string path = dir_.filePath("absent.led").toStdString();
   EXPECT_EQ(LoadMessageFile(path, table_, Audience::Window),
             path + ": cannot be opened: No such file or directory");

@@ -97,7 +97,7 @@ TEST(MessageFileWrite, WhatIsWrittenReadsBackToTheSameTable) {
   }
 }
 
-class MessageFileSave : public ::testing::Test {
+class MessageFileWriterTest : public ::testing::Test {
  protected:
   std::string PathOf(const QString& name) { return dir_.filePath(name).toStdString(); }
   static std::string Contents(const std::string& path) {
@@ -110,7 +110,7 @@ class MessageFileSave : public ::testing::Test {
   PlainMessageTable table_;
 };
 
-TEST_F(MessageFileSave, ReplacesAnExistingLongerFileCompletelyAndLeavesNothingBeside) {
+TEST_F(MessageFileWriterTest, ReplacesAnExistingLongerFileCompletelyAndLeavesNothingBeside) {
   const std::string path = PathOf("note.led");
   QFile old(QString::fromStdString(path));
   ASSERT_TRUE(old.open(QIODevice::WriteOnly));
@@ -122,7 +122,7 @@ TEST_F(MessageFileSave, ReplacesAnExistingLongerFileCompletelyAndLeavesNothingBe
   EXPECT_EQ(QDir(dir_.path()).entryList(QDir::Files), QStringList{"note.led"});
 }
 
-TEST_F(MessageFileSave, FailureNamesTheFileAndTheReasonAndWritesNothing) {
+TEST_F(MessageFileWriterTest, FailureNamesTheFileAndTheReasonAndWritesNothing) {
   const std::string parent = PathOf("plain");
   QFile file(QString::fromStdString(parent));
   ASSERT_TRUE(file.open(QIODevice::WriteOnly));

@@ -22,7 +22,7 @@ class AnyIndexRow : public PlainRow {
   int index_[3] = {0, 0, 0};
 };
 
-class Preview : public ::testing::Test {
+class PreviewEngineTest : public ::testing::Test {
  protected:
   static std::array<TableRow*, kRowControls> Pointers(std::array<AnyIndexRow, kRowControls>& rows) {
     std::array<TableRow*, kRowControls> pointers;
@@ -103,7 +103,7 @@ int ClosingTicks(int close) {
   }
 }
 
-TEST_F(Preview, CycleLengthIsOpeningTurnClosingAndOneTickForTheLineChange) {
+TEST_F(PreviewEngineTest, CycleLengthIsOpeningTurnClosingAndOneTickForTheLineChange) {
   FillLine(0);
   for (int open = -1; open <= 7; ++open) {
     for (int close = -1; close <= 7; ++close) {
@@ -139,7 +139,7 @@ bool Reached(int effect, int step, int x) {
   }
 }
 
-TEST_F(Preview, OpeningsRevealTheirPositionsTickByTick) {
+TEST_F(PreviewEngineTest, OpeningsRevealTheirPositionsTickByTick) {
   FillLine(0);
   for (int open : {-1, 0, 1, 2, 3, 6}) {
     SetEffects(0, open, 0, 0);
@@ -155,7 +155,7 @@ TEST_F(Preview, OpeningsRevealTheirPositionsTickByTick) {
   }
 }
 
-TEST_F(Preview, Opening1WithoutTurnNeverLightsPosition155) {
+TEST_F(PreviewEngineTest, Opening1WithoutTurnNeverLightsPosition155) {
   FillLine(0);
   for (int close : {0, 1, 2, 3}) {
     SetEffects(0, 1, close, 0);
@@ -167,7 +167,7 @@ TEST_F(Preview, Opening1WithoutTurnNeverLightsPosition155) {
   }
 }
 
-TEST_F(Preview, MaskOpeningsChangeEvery10TicksIn12StepsAndEndAt121) {
+TEST_F(PreviewEngineTest, MaskOpeningsChangeEvery10TicksIn12StepsAndEndAt121) {
   table.ColumnImages[0].fill(0xFFFF);
   struct Case {
     int open;
@@ -192,7 +192,7 @@ TEST_F(Preview, MaskOpeningsChangeEvery10TicksIn12StepsAndEndAt121) {
   }
 }
 
-TEST_F(Preview, TurnsRedrawTheWholeLineOnePositionFurtherEachTick) {
+TEST_F(PreviewEngineTest, TurnsRedrawTheWholeLineOnePositionFurtherEachTick) {
   FillLine(0);
   for (int turn : {1, 2}) {
     SetEffects(0, 1, 0, turn);
@@ -213,7 +213,7 @@ TEST_F(Preview, TurnsRedrawTheWholeLineOnePositionFurtherEachTick) {
   }
 }
 
-TEST_F(Preview, WithoutTurnThePictureOfTheOpeningStaysForOneTick) {
+TEST_F(PreviewEngineTest, WithoutTurnThePictureOfTheOpeningStaysForOneTick) {
   FillLine(0);
   for (int turn : {-1, 0, 3}) {
     SetEffects(0, 1, 0, turn);
@@ -226,7 +226,7 @@ TEST_F(Preview, WithoutTurnThePictureOfTheOpeningStaysForOneTick) {
   }
 }
 
-TEST_F(Preview, ClosingsDarkenTheirPositionsTickByTick) {
+TEST_F(PreviewEngineTest, ClosingsDarkenTheirPositionsTickByTick) {
   FillLine(0);
   for (int close : {-1, 0, 1, 2, 3, 7}) {
     SetEffects(0, 0, close, 0);
@@ -244,7 +244,7 @@ TEST_F(Preview, ClosingsDarkenTheirPositionsTickByTick) {
   }
 }
 
-TEST_F(Preview, MaskClosingsShowTheUnturnedLineThenDarkenEvery10Ticks) {
+TEST_F(PreviewEngineTest, MaskClosingsShowTheUnturnedLineThenDarkenEvery10Ticks) {
   for (int c = 0; c < kColumns; ++c)
     table.ColumnImages[0][c] = static_cast<std::uint16_t>(0xF000 | (c + 1));
   struct Case {
@@ -271,7 +271,7 @@ TEST_F(Preview, MaskClosingsShowTheUnturnedLineThenDarkenEvery10Ticks) {
   }
 }
 
-TEST_F(Preview, LinesCycleThroughTheUsedCountBlankLinesIncluded) {
+TEST_F(PreviewEngineTest, LinesCycleThroughTheUsedCountBlankLinesIncluded) {
   FillLine(0);
   FillLine(2);
   SetEffects(0, 0, 0, 0);
@@ -292,7 +292,7 @@ TEST_F(Preview, LinesCycleThroughTheUsedCountBlankLinesIncluded) {
   EXPECT_EQ(shown, (std::vector<int>{1, 0, 1, 0}));
 }
 
-TEST_F(Preview, EmptyTableCyclesLine0WithADarkDisc) {
+TEST_F(PreviewEngineTest, EmptyTableCyclesLine0WithADarkDisc) {
   SetEffects(0, 3, 3, 2);
   engine.Start(5);
   EXPECT_EQ(engine.PreviewLine, 0);
@@ -304,7 +304,7 @@ TEST_F(Preview, EmptyTableCyclesLine0WithADarkDisc) {
   EXPECT_EQ(engine.UsedLineCount, 0);
 }
 
-TEST_F(Preview, StartFallsBackToLine0WhenTheCurrentLineIsNotBelowTheUsedCount) {
+TEST_F(PreviewEngineTest, StartFallsBackToLine0WhenTheCurrentLineIsNotBelowTheUsedCount) {
   struct Case {
     std::set<int> filled;
     int currentLine;
@@ -335,7 +335,7 @@ TEST_F(Preview, StartFallsBackToLine0WhenTheCurrentLineIsNotBelowTheUsedCount) {
   }
 }
 
-TEST_F(Preview, EffectChangedWhileItsLineRunsAppliesFromTheNextLoad) {
+TEST_F(PreviewEngineTest, EffectChangedWhileItsLineRunsAppliesFromTheNextLoad) {
   FillLine(0);
   SetEffects(0, 0, 0, 0);
   Restart(0);
@@ -348,7 +348,7 @@ TEST_F(Preview, EffectChangedWhileItsLineRunsAppliesFromTheNextLoad) {
   EXPECT_EQ(TicksToLineChange(), 357);
 }
 
-TEST_F(Preview, StartKeepsTheDiscAndStopDarkensItKeepingTheLoadedLine) {
+TEST_F(PreviewEngineTest, StartKeepsTheDiscAndStopDarkensItKeepingTheLoadedLine) {
   FillLine(0);
   FillLine(1);
   engine.Start(1);

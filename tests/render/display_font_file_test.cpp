@@ -75,13 +75,13 @@ class DisplayFontFileTest : public testing::Test {
   static inline int id_ = -1;
 };
 
-TEST_F(DisplayFontFileTest, LoadsAsFamilyKvrRegular) {
+TEST_F(DisplayFontFileTest, FileHoldsTheOneFamilyKvrInARegularStyle) {
   ASSERT_GE(id_, 0);
   EXPECT_EQ(QFontDatabase::applicationFontFamilies(id_), QStringList{"kvr"});
   EXPECT_TRUE(QFontDatabase::styles("kvr").contains("Regular"));
 }
 
-TEST_F(DisplayFontFileTest, CoversAsciiAndBothPictogramRanges) {
+TEST_F(DisplayFontFileTest, HasAGlyphForPrintableAsciiAndThePictogramsOfBothModes) {
   const QRawFont raw(*data_, kPixelSize);
   ASSERT_TRUE(raw.isValid());
   for (char16_t code = 0x20; code <= 0x7E; ++code)
@@ -92,7 +92,7 @@ TEST_F(DisplayFontFileTest, CoversAsciiAndBothPictogramRanges) {
     EXPECT_TRUE(raw.supportsCharacter(code)) << int(code);
 }
 
-TEST_F(DisplayFontFileTest, ChinesePictogramsMatchTheSymbolTable) {
+TEST_F(DisplayFontFileTest, ChinesePictogramsAreDrawnDotForDotAsTheSymbolTable) {
   for (int index = 0; index < kSymbolGlyphCount; ++index) {
     const char16_t code = kSymbolFirstCode + index;
     GlyphCell cell;
@@ -107,7 +107,7 @@ TEST_F(DisplayFontFileTest, ChinesePictogramsMatchTheSymbolTable) {
   }
 }
 
-TEST_F(DisplayFontFileTest, EnglishPictogramsMatchTheEnglishTableAndStandOnTheBaseline) {
+TEST_F(DisplayFontFileTest, EnglishPictogramsAreDrawnDotForDotAsTheEnglishTableOnTheBaseline) {
   for (char16_t code = 161; code <= 170; ++code) {
     GlyphCell cell;
     ReadEnglishGlyph(code - 34, cell);
@@ -120,7 +120,7 @@ TEST_F(DisplayFontFileTest, EnglishPictogramsMatchTheEnglishTableAndStandOnTheBa
   }
 }
 
-TEST_F(DisplayFontFileTest, AsciiMatchesTheChineseModeAsciiTable) {
+TEST_F(DisplayFontFileTest, AsciiIsDrawnDotForDotAsTheChineseModesAsciiTable) {
   for (char16_t code = '!'; code <= '~'; ++code) {
     GlyphCell cell;
     ReadAsciiGlyph(code, cell);

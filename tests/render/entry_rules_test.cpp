@@ -17,7 +17,7 @@ struct UnitCase {
   bool acceptedInEnglish;
 };
 
-TEST(CharacterCheckTest, AcceptsTheUnitsOfEachMode) {
+TEST(EntryRulesTest, ChineseTakesAsciiSymbolsAndUnitsAbove256EnglishAsciiAndPictogramsByLowByte) {
   const UnitCase cases[] = {
       {0x0000, false, false}, {0x001F, false, false}, {0x0020, true, true},   {0x007E, true, true},
       {0x007F, false, false}, {0x00A0, false, false}, {0x00A1, false, true},  {0x00AA, false, true},
@@ -34,7 +34,7 @@ TEST(CharacterCheckTest, AcceptsTheUnitsOfEachMode) {
   }
 }
 
-TEST(CharacterCheckTest, EmptyTextHasNoBadCharacter) {
+TEST(EntryRulesTest, EmptyTextHasNoBadCharacter) {
   EXPECT_FALSE(HasBadChineseChar(u""));
   EXPECT_FALSE(HasBadEnglishChar(u""));
 }
@@ -44,7 +44,7 @@ struct CostCase {
   int cost;
 };
 
-TEST(ChineseTextCostTest, CountsTheColumnBytesOfEveryUnit) {
+TEST(EntryRulesTest, ChineseCostIs26BytesForASymbolOrAUnitAbove256And12ForAnyOther) {
   const CostCase cases[] = {
       {u"", 0},
       {Repeat(kZhong, 12), 312},
@@ -58,12 +58,12 @@ TEST(ChineseTextCostTest, CountsTheColumnBytesOfEveryUnit) {
   for (const CostCase& c : cases) EXPECT_EQ(ChineseTextCost(c.text), c.cost);
 }
 
-TEST(ChineseTextCostTest, StopsAtItsLargestValueInsteadOfWrappingRound) {
+TEST(EntryRulesTest, ChineseCostStopsAt0xFFFFInsteadOfWrappingRound) {
   EXPECT_EQ(ChineseTextCost(Repeat(kZhong, 2521)), 0xFFFF);
   EXPECT_EQ(ChineseTextCost(Repeat(kZhong, 5000)), 0xFFFF);
 }
 
-TEST(EnglishTextLengthTest, CountsCodeUnits) {
+TEST(EntryRulesTest, EnglishLengthCountsCodeUnitsSoASurrogatePairIsTwo) {
   EXPECT_EQ(EnglishTextLength(u""), 0);
   EXPECT_EQ(EnglishTextLength(u"A\xD83D\xDE00"), 3);
 }
@@ -73,7 +73,7 @@ struct TrimCase {
   std::u16string trimmed;
 };
 
-TEST(TrimChineseTextTest, KeepsTheLongestPrefixWithin312) {
+TEST(EntryRulesTest, ChineseTrimKeepsTheLongestPrefixOfAtMost312ColumnBytes) {
   const TrimCase cases[] = {
       {u"", u""},
       {Repeat(kZhong, 12), Repeat(kZhong, 12)},
@@ -86,12 +86,12 @@ TEST(TrimChineseTextTest, KeepsTheLongestPrefixWithin312) {
   for (const TrimCase& c : cases) EXPECT_EQ(TrimChineseText(c.text), c.trimmed);
 }
 
-TEST(CutToEntryLimitTest, CutsEnglishTextTo26Units) {
+TEST(EntryRulesTest, EnglishEntryKeepsTheFirst26Units) {
   EXPECT_EQ(CutToEntryLimit(LanguageMode::English, Repeat(kZhong, 30)), Repeat(kZhong, 26));
   EXPECT_EQ(CutToEntryLimit(LanguageMode::English, u"AB"), u"AB");
 }
 
-TEST(CutToEntryLimitTest, CutsChineseTextToItsColumnLimit) {
+TEST(EntryRulesTest, ChineseEntryKeepsTheLongestPrefixThatFitsTheLine) {
   EXPECT_EQ(CutToEntryLimit(LanguageMode::Chinese, Repeat(kZhong, 13)), Repeat(kZhong, 12));
   EXPECT_EQ(CutToEntryLimit(LanguageMode::Chinese, Repeat('a', 26)), Repeat('a', 26));
 }

@@ -8,7 +8,7 @@
 namespace rotalux {
 namespace {
 
-TEST(GbkCodeTest, GivesTheTwoBytesOfAChineseCharacter) {
+TEST(GbkTest, AChineseCharacterHasItsTwoByteCode) {
   const std::optional<GbkPair> zhong = GbkCode(0x4E2D);
   ASSERT_TRUE(zhong);
   EXPECT_EQ(zhong->lead, 0xD6);
@@ -19,14 +19,14 @@ TEST(GbkCodeTest, GivesTheTwoBytesOfAChineseCharacter) {
   EXPECT_EQ(space->trail, 0xA1);
 }
 
-TEST(GbkCodeTest, HasNoCodeForUnitsWithoutTwoBytes) {
+TEST(GbkTest, AsciiTheEuroSignAndUnitsGbkLacksHaveNoTwoByteCode) {
   for (char16_t unit : {u'A', u'?', char16_t{0x20AC}, char16_t{0x0E01}, char16_t{0x0100},
                         char16_t{0xD800}, char16_t{0xDC00}, char16_t{0xFFFF}}) {
     EXPECT_FALSE(GbkCode(unit)) << std::hex << static_cast<int>(unit);
   }
 }
 
-TEST(EncodeGbkTest, EncodesMixedText) {
+TEST(GbkTest, EncodingWritesAsciiAsOneByteAndChineseAsTwo) {
   EXPECT_EQ(EncodeGbk(u"A\x4E2D"
                       "b"),
             "A\xD6\xD0"
@@ -34,7 +34,7 @@ TEST(EncodeGbkTest, EncodesMixedText) {
   EXPECT_EQ(EncodeGbk(u""), "");
 }
 
-TEST(EncodeGbkTest, WritesAQuestionMarkForEachCharacterGbkLacks) {
+TEST(GbkTest, EncodingWritesOneQuestionMarkForEachCharacterGbkLacks) {
   EXPECT_EQ(EncodeGbk(u"a\x0E01"
                       "b"),
             "a?b");
@@ -45,7 +45,7 @@ TEST(EncodeGbkTest, WritesAQuestionMarkForEachCharacterGbkLacks) {
   EXPECT_EQ(EncodeGbk(u"\xD83D\xDE00\x4E2D"), "?\xD6\xD0");
 }
 
-TEST(DecodeGbkTest, DecodesValidBytes) {
+TEST(GbkTest, DecodingReadsAsciiAndLineEndsAsOneByteAndChineseAsTwo) {
   EXPECT_EQ(DecodeGbk("A\xD6\xD0"
                       "b"),
             std::u16string(u"A\x4E2D"
@@ -53,13 +53,13 @@ TEST(DecodeGbkTest, DecodesValidBytes) {
   EXPECT_EQ(DecodeGbk("\r\n"), std::u16string(u"\r\n"));
 }
 
-TEST(DecodeGbkTest, ReportsInvalidBytes) {
+TEST(GbkTest, DecodingFailsOnACutOffPairAnInvalidLeadByteOrAnInvalidTrailByte) {
   EXPECT_FALSE(DecodeGbk("A\xD6"));
   EXPECT_FALSE(DecodeGbk("\xFF\xFF"));
   EXPECT_FALSE(DecodeGbk("\xD6\x20"));
 }
 
-TEST(DecodeGbkTest, ConvertsEveryGb2312CharacterBothWays) {
+TEST(GbkTest, EveryGb2312CharacterDecodesToOneUnitAndEncodesBackToItsBytes) {
   int characters = 0;
   for (int lead = 0xB0; lead <= 0xF7; ++lead) {
     for (int trail = 0xA1; trail <= 0xFE; ++trail) {
@@ -74,7 +74,7 @@ TEST(DecodeGbkTest, ConvertsEveryGb2312CharacterBothWays) {
   EXPECT_EQ(characters, 6763);
 }
 
-TEST(GbkThreadTest, ConvertsOnSeveralThreadsAtOnce) {
+TEST(GbkTest, FourThreadsEncodingAtOnceEachGetTheRightBytes) {
   std::vector<std::thread> threads;
   std::vector<int> mistakes(4, 0);
   for (int t = 0; t < 4; ++t) {

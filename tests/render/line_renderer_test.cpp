@@ -114,7 +114,7 @@ void PrintTo(const LineCase& c, std::ostream* os) {
 
 class ChineseLineTest : public testing::TestWithParam<LineCase> {};
 
-TEST_P(ChineseLineTest, DrawsTheColumnsCentred) {
+TEST_P(ChineseLineTest, DrawsTheColumnsOfTheText) {
   ColumnImage image;
   image.fill(0xFFFF);
   RenderChineseLine(GetParam().text, image);
@@ -144,13 +144,13 @@ std::vector<LineCase> ChineseCases() {
   Columns twentyFiveAscii(twentySixAscii.begin(), twentySixAscii.end() - 6);
   const Columns zhong = Zhong();
   return {
-      {"Empty", u"", {}, 0},
-      {"OnlyUndrawnUnits", u"\x01\x7F\xAF\xBE\xE9\x100", {}, 0},
-      {"OneAsciiCharacterAt75", u"A", AsciiColumns('A'), 75},
+      {"EmptyTextLeavesTheLineBlank", u"", {}, 0},
+      {"UndrawnUnitsAloneLeaveTheLineBlank", u"\x01\x7F\xAF\xBE\xE9\x100", {}, 0},
+      {"OneAsciiCharacterIsCentredAtColumn75", u"A", AsciiColumns('A'), 75},
       {"AsciiCellKeepsBits14To3", u"|~", Join({AsciiColumns('|'), AsciiColumns('~')}), 72},
-      {"OneChineseCharacterAt72", {kZhong}, Zhong(), 72},
-      {"OneSymbolAt72", u"\xB0", SymbolColumns(0xB0), 72},
-      {"LastSymbol", u"\xBD", SymbolColumns(0xBD), 72},
+      {"OneChineseCharacterIsCentredAtColumn72", {kZhong}, Zhong(), 72},
+      {"FirstSymbolIsCentredAtColumn72", u"\xB0", SymbolColumns(0xB0), 72},
+      {"LastSymbolIsCentredAtColumn72", u"\xBD", SymbolColumns(0xBD), 72},
       {"UndrawnUnitTakesNoColumns",
        u"A\x01"
        "B",
@@ -158,7 +158,7 @@ std::vector<LineCase> ChineseCases() {
       // 19 columns: 69 blank columns on the left, 68 on the right.
       {"OddWidthLeavesTheWiderMarginOnTheLeft", std::u16string(u"A") + kZhong,
        Join({AsciiColumns('A'), Zhong()}), 69},
-      {"EveryClassInOneLine",
+      {"EveryKindOfUnitInOneLineIsCentredAtColumn59",
        std::u16string(u"A\xB0") + kZhong +
            u"\x01"
            "B",
@@ -166,9 +166,9 @@ std::vector<LineCase> ChineseCases() {
       {"TwelveChineseCharactersFillTheLine", twelveText, twelveHanzi, 0},
       {"TwentySixAsciiCharactersFillTheLine", alphabet, twentySixAscii, 0},
       // 110 columns: the right margin is 22, not 23.
-      {"TwoChineseAndFourteenAscii", std::u16string{kZhong, kWen} + fourteenText,
-       Join({Zhong(), Wen(), fourteenAscii}), 24},
-      {"ElevenChineseAndTwoAsciiAt1", Repeat(kZhong, 11) + u"AB",
+      {"TwoChineseAndFourteenAsciiLeaveARightMarginOf22",
+       std::u16string{kZhong, kWen} + fourteenText, Join({Zhong(), Wen(), fourteenAscii}), 24},
+      {"ElevenChineseAndTwoAsciiStartAtColumn1", Repeat(kZhong, 11) + u"AB",
        Join({elevenHanzi, AsciiColumns('A'), AsciiColumns('B')}), 1},
       // Units above 256 that have no two-byte GBK code take a blank 13-column cell.
       {"LoneSurrogateIsBlankCell",
@@ -202,7 +202,7 @@ TEST(HanziConversionTest, DropsRow11OfABoxDrawingGlyph) {
 
 class EnglishLineTest : public testing::TestWithParam<LineCase> {};
 
-TEST_P(EnglishLineTest, DrawsTheColumnsCentred) {
+TEST_P(EnglishLineTest, DrawsTheColumnsOfTheText) {
   ColumnImage image;
   image.fill(0xFFFF);
   RenderEnglishLine(GetParam().text, image);
@@ -217,17 +217,18 @@ std::vector<LineCase> EnglishCases() {
     alphabetText += static_cast<char16_t>('A' + i);
   }
   return {
-      {"Empty", u"", {}, 0},
-      {"TwoLettersAt72", u"AB", Join({EnglishColumns('A'), EnglishColumns('B')}), 72},
+      {"EmptyTextLeavesTheLineBlank", u"", {}, 0},
+      {"TwoLettersAreCentredAtColumn72", u"AB", Join({EnglishColumns('A'), EnglishColumns('B')}),
+       72},
       // 0x00C8 draws only its blank column; the run still ends at L + 6n - 1.
       {"UndrawnUnitLeavesOneBlankColumn",
        u"A\xC8"
        "B",
        Join({BlankColumns(5), EnglishColumns('A'), BlankColumns(1), EnglishColumns('B')}), 69},
-      {"FirstSymbolIsEntry127", u"\xA1", EnglishColumns(127), 75},
-      {"LastSymbolIsEntry136", u"\xAA", EnglishColumns(136), 75},
-      {"OnlyTheLowByteCounts", u"\x4E2D\x01A1", Join({EnglishColumns('-'), EnglishColumns(127)}),
-       72},
+      {"FirstPictogramIsGlyph127CentredAtColumn75", u"\xA1", EnglishColumns(127), 75},
+      {"LastPictogramIsGlyph136CentredAtColumn75", u"\xAA", EnglishColumns(136), 75},
+      {"OnlyTheLowByteOfAUnitCounts", u"\x4E2D\x01A1",
+       Join({EnglishColumns('-'), EnglishColumns(127)}), 72},
       {"TwentySixCharactersFillTheLine", alphabetText, alphabet, 0},
       {"OverlongTextKeepsItsFirst26Characters", alphabetText + u"XYZ", alphabet, 0},
   };

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
+#include <vector>
 
 #include "render/line_renderer.h"
 
@@ -161,66 +163,81 @@ TEST_F(RowEditTest, EnglishTextOverTheEditLimitIsCutOnItsNextChange) {
   EXPECT_EQ(messages_, 0);
 }
 
-class ChineseRowEditTest : public RowEditTest {
+// One change of a row's text in a Chinese table, and what the row and its
+// line are left with.
+struct ChineseEditCase {
+  std::string name;
+  int row;
+  std::u16string before;  // the row's text before the change
+  std::u16string typed;   // the text the change gives the row
+  std::u16string kept;    // the row's text afterwards
+  std::u16string drawn;   // the text whose rendering the line shows
+  int caretMovedInRow;    // 0: the caret stays where the change left it
+  int messages;           // how often the message box is shown
+};
+
+void PrintTo(const ChineseEditCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+std::vector<ChineseEditCase> ChineseEditCases() {
+  const std::u16string twelve = Repeat(kZhong, 12);
+  const std::u16string eleven = Repeat(kZhong, 11);
+  const std::u16string fits = eleven + u"ab";
+  const std::u16string badInTheMiddle = u"A\u00E9B";
+  const std::u16string chineseAndPictogram = u"\u4E2D\u00A1";
+  const std::u16string badFirst = u"\u00E9";
+  std::vector<ChineseEditCase> cases = {
+      {"TwelveChineseCharactersAreAccepted", 1, u"", twelve, twelve, twelve, 0, 0},
+      {"AThirteenthChineseCharacterIsCutOffWithTheCaretAtTheEnd", 2, u"", twelve + kWen, twelve,
+       twelve, 2, 0},
+      {"ElevenChineseAndTwoAsciiFit", 1, u"", fits, fits, fits, 0, 0},
+      {"AThirdAsciiAfterElevenChineseIsCutOff", 1, fits, fits + u"c", fits, fits, 1, 0},
+      {"InsertingAtTheFrontOfAFullLineDropsTheLastCharacter", 1, twelve, kWen + twelve,
+       kWen + eleven, kWen + eleven, 1, 0},
+      {"BadCharacterShowsTheMessageStaysAndDrawsNothing", 1, u"", badInTheMiddle, badInTheMiddle,
+       u"AB", 0, 1},
+      {"EnglishPictogramAfterAChineseCharacterShowsTheMessageAndStays", 1, u"", chineseAndPictogram,
+       chineseAndPictogram, u"\u4E2D", 0, 1},
+      {"ACutBackTextWithABadCharacterShowsTheMessageOnce", 3, u"", badFirst + twelve,
+       badFirst + eleven, badFirst + eleven, 3, 1},
+  };
+  // The ten pictograms of the English keyboard, 161 to 170, draw nothing here.
+  for (char16_t unit = 161; unit <= 170; ++unit) {
+    const std::u16string pictogram(1, unit);
+    cases.push_back({"EnglishPictogram" + std::to_string(unit) + "ShowsTheMessageAndDrawsNothing",
+                     1, u"", pictogram, pictogram, u"", 0, 1});
+  }
+  return cases;
+}
+
+class ChineseRowEditTest : public RowEditTest, public testing::WithParamInterface<ChineseEditCase> {
  protected:
   ChineseRowEditTest() { SetMode(LanguageMode::Chinese); }
 };
 
-TEST_F(ChineseRowEditTest, TwelveChineseCharactersAreAccepted) {
-  Type(1, Repeat(kZhong, 12));
-  EXPECT_EQ(Text(1), Repeat(kZhong, 12));
-  EXPECT_EQ(Image(1), Rendered(Repeat(kZhong, 12)));
-  EXPECT_EQ(caretMovedInRow_, 0);
-  EXPECT_EQ(messages_, 0);
-}
-
-TEST_F(ChineseRowEditTest, AThirteenthChineseCharacterIsCutOffWithTheCaretAtTheEnd) {
-  Type(2, Repeat(kZhong, 12) + kWen);
-  EXPECT_EQ(Text(2), Repeat(kZhong, 12));
-  EXPECT_EQ(Image(2), Rendered(Repeat(kZhong, 12)));
-  EXPECT_EQ(caretMovedInRow_, 2);
-  EXPECT_EQ(messages_, 0);
+TEST_P(ChineseRowEditTest, KeepsTheTextTheEntryRulesAllowAndDrawsIt) {
+  const ChineseEditCase& c = GetParam();
+  if (!c.before.empty()) {
+    Type(c.row, c.before);
+    ASSERT_EQ(Text(c.row), c.before);
+    messages_ = 0;
+    caretMovedInRow_ = 0;
+    table_.Modified = false;
+  }
+  Type(c.row, c.typed);
+  EXPECT_EQ(Text(c.row), c.kept);
+  EXPECT_EQ(Image(c.row), Rendered(c.drawn));
+  EXPECT_EQ(caretMovedInRow_, c.caretMovedInRow);
+  EXPECT_EQ(messages_, c.messages);
   EXPECT_TRUE(table_.Modified);
-}
-
-TEST_F(ChineseRowEditTest, ElevenChineseAndTwoAsciiFitAndAThirdAsciiIsCutOff) {
-  const std::u16string fits = Repeat(kZhong, 11) + u"ab";
-  Type(1, fits);
-  EXPECT_EQ(Text(1), fits);
-  EXPECT_EQ(caretMovedInRow_, 0);
-  Type(1, fits + u"c");
-  EXPECT_EQ(Text(1), fits);
-  EXPECT_EQ(Image(1), Rendered(fits));
-}
-
-TEST_F(ChineseRowEditTest, InsertingAtTheFrontOfAFullLineDropsTheLastCharacter) {
-  Type(1, Repeat(kZhong, 12));
-  Type(1, kWen + Repeat(kZhong, 12));
-  EXPECT_EQ(Text(1), kWen + Repeat(kZhong, 11));
-}
-
-TEST_F(ChineseRowEditTest, BadCharacterShowsTheMessageStaysAndDrawsNothing) {
-  Type(1,
-       u"A\xE9"
-       "B");
-  EXPECT_EQ(messages_, 1);
-  EXPECT_EQ(Text(1),
-            u"A\xE9"
-            "B");
-  EXPECT_EQ(Image(1), Rendered(u"AB"));
-}
-
-TEST_F(ChineseRowEditTest, EnglishPictogramsAreRefused) {
-  for (char16_t unit = 161; unit <= 170; ++unit) Type(1, std::u16string(1, unit));
-  EXPECT_EQ(messages_, 10);
-}
-
-TEST_F(ChineseRowEditTest, ACutBackTextWithABadCharacterShowsTheMessageOnce) {
-  Type(1, u"\xE9" + Repeat(kZhong, 12));
-  EXPECT_EQ(messages_, 1);
-  EXPECT_EQ(Text(1), u"\xE9" + Repeat(kZhong, 11));
   EXPECT_FALSE(table_.SuppressEditChange);
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, ChineseRowEditTest, testing::ValuesIn(ChineseEditCases()),
+                         [](const testing::TestParamInfo<ChineseEditCase>& info) {
+                           return info.param.name;
+                         });
 
 }  // namespace
 }  // namespace rotalux

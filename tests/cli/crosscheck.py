@@ -1,8 +1,8 @@
 #!/usr/bin/python3
 """Compares rotalux-cli's render, image, save-roundtrip and frames with the
-independent model in reference.py, on hand-made cases and on cases generated
-from a fixed seed. Malformed files must fail with exit status 1, one line on
-stderr and nothing on stdout.
+independent model in crosscheck_reference.py, on hand-made cases and on cases
+generated from a fixed seed. Malformed files must fail with exit status 1, one
+line on stderr and nothing on stdout.
 
   crosscheck.py --cli PATH [--source DIR] [--seed S] [--scale K] [--jobs J]
 
@@ -22,7 +22,7 @@ import threading
 from concurrent.futures import ThreadPoolExecutor
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import reference as ref  # noqa: E402
+import crosscheck_reference as ref  # noqa: E402
 
 # --- Character pools (code points)
 

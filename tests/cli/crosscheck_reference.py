@@ -3,11 +3,18 @@ and fan preview, written from the behaviour the program promises, for
 comparison with rotalux-cli.
 
 Only the glyph data is shared with the program: the four tables are read out
-of src/render/glyph_data.cpp. Everything else is computed here.
+of src/render/glyph_data.cpp. Everything else is computed here, but for the
+code page and the file format as written, which come from the tests' own
+tests/support/led_file.py.
 """
 
+import os
 import re
+import sys
 from fractions import Fraction
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+import led_file  # noqa: E402
 
 COLUMNS = 156
 HALF = COLUMNS // 2
@@ -41,47 +48,9 @@ class Glyphs:
 
 # --- GBK, as glibc's CP936 has it: Python's gbk plus the euro sign on 0x80.
 
-
-def gbk_encode_char(ch):
-    if ch == "\u20ac":
-        return b"\x80"
-    return ch.encode("gbk")
-
-
-def gbk_encode_replacing(text):
-    out = bytearray()
-    for ch in text:
-        try:
-            out += gbk_encode_char(ch)
-        except UnicodeEncodeError:
-            out += b"?"
-    return bytes(out)
-
-
-def _encodable(ch):
-    try:
-        gbk_encode_char(ch)
-        return True
-    except UnicodeEncodeError:
-        return False
-
-
-def gbk_decode(data):
-    """Strict CP936 decoding; raises UnicodeDecodeError on a bad sequence."""
-    out = []
-    i = 0
-    while i < len(data):
-        b = data[i]
-        if b < 0x80:
-            out.append(chr(b))
-            i += 1
-        elif b == 0x80:
-            out.append("\u20ac")
-            i += 1
-        else:
-            out.append(data[i : i + 2].decode("gbk"))
-            i += 2
-    return "".join(out)
+gbk_encode_char = led_file.encode_char
+gbk_encode_replacing = led_file.encode_text
+gbk_decode = led_file.decode_text
 
 
 # --- Rendering
@@ -403,17 +372,10 @@ def _units_to_str(units_text):
 
 
 def write_message_file(table):
-    lines = [f"Row:{table.rows_in_use:02d}Eng:{table.mode}"]
-    for i in range(table.rows_in_use):
-        text = table.texts[i]
-        o, c, t = table.effects[i]
-        # Our choice: a character the code page lacks is one "?" and counts as
-        # one in the length, so that the file reads back.
-        written = "".join(ch if _encodable(ch) else "?" for ch in _units_to_str(text))
-        lines.append(f"{len(utf16_units(written)):02d}{written}{o}{c}{t}")
-    for image in table.images:
-        lines.append(image_line(image))
-    return b"".join(gbk_encode_replacing(line) + b"\r\n" for line in lines)
+    # Our choice: a character the code page lacks is one "?" and counts as
+    # one in the length, so that the file reads back.
+    rows = [(_units_to_str(table.texts[i]), table.effects[i]) for i in range(table.rows_in_use)]
+    return led_file.encode(table.mode, rows, table.images)
 
 
 # --- Download image

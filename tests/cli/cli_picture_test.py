@@ -13,8 +13,11 @@ import sys
 import tempfile
 import zlib
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+import led_file  # noqa: E402
+
 CLI = sys.argv[1]
-COLUMNS = 156
+COLUMNS = led_file.COLUMNS
 ROWS = {"en": 7, "cn": 12}
 failures = []
 
@@ -66,23 +69,14 @@ def run(*args):
     return subprocess.run([CLI, "new", *args], capture_output=True, text=True)
 
 
-def read_led(path):
-    with open(path, "rb") as f:
-        lines = f.read().split(b"\r\n")
-    count = int(lines[0][4:6])
-    texts = [line[2:-3].decode() for line in lines[1:1 + count]]
-    images = [[int(w) for w in line.split(b",")[:-1]] for line in lines[1 + count:9 + count]]
-    return count, texts, images
-
-
 def made(name, args, row=1):
     out = os.path.join(tmp, name + ".led")
     result = run("-o", out, *args)
     check(result.returncode == 0, f"{name}: exit {result.returncode}: {result.stderr}")
     if result.returncode != 0:
         return None, None, None
-    count, texts, images = read_led(out)
-    return count, texts, images[row - 1]
+    message = led_file.read(out)
+    return len(message.rows), [r.text for r in message.rows], message.images[row - 1]
 
 
 def fails(name, status, args, mentions=""):
@@ -137,13 +131,14 @@ with tempfile.TemporaryDirectory() as tmp:
     out = os.path.join(tmp, "rows.led")
     result = run("-o", out, "HELLO", "@1,2,0", "--picture", "2=" + logo, "--picture", "4=" + logo)
     check(result.returncode == 0, f"rows: {result.stderr}")
-    count, texts, images = read_led(out)
-    check(count == 4, f"rows: Row:{count:02}")
+    message = led_file.read(out)
+    texts = [r.text for r in message.rows]
+    check(len(message.rows) == 4, f"rows: Row:{len(message.rows):02}")
     check(texts == ["HELLO", "", "", ""], f"rows: picture rows keep empty texts: {texts}")
+    images = message.images
     check(images[1] == images[3] == words(pattern("en")), "rows: picture images")
     check(images[2] == [0] * COLUMNS, "rows: the row between stays blank")
-    with open(out, "rb") as f:
-        check(f.read().split(b"\r\n")[2] == b"00120", "rows: row 2's effects")
+    check(message.rows[1].effects == (1, 2, 0), f"rows: row 2's effects {message.rows[1]}")
 
     # A text in a font: lit from column 0, inside the mode's LEDs.
     for mode, text, font in (("en", "Привет", "DejaVu Sans"),

@@ -11,7 +11,10 @@ import subprocess
 import sys
 import tempfile
 
-N = 156
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "support"))
+import led_file  # noqa: E402
+
+N = led_file.COLUMNS
 
 def mask(effect, steps):
     m = 0
@@ -79,13 +82,6 @@ class Model:
             self.display = [0] * N
             self.tick = 0
 
-def write_led(path, mode, effects_of_rows, images):
-    lines = ["Row:%02dEng:%d" % (len(effects_of_rows), mode)]
-    lines += ["00%d%d%d" % e for e in effects_of_rows]
-    lines += ["".join("%d," % w for w in image) for image in images]
-    with open(path, "wb") as f:
-        f.write("".join(line + "\r\n" for line in lines).encode("ascii"))
-
 def run(cli, *args):
     return subprocess.run([cli, *args], capture_output=True, text=True)
 
@@ -101,7 +97,8 @@ def check_frames(cli, folder):
         for line in rng.sample(range(8), rng.randint(0, 4)):
             images[line] = [rng.choice((0, rng.randint(0, 0xFFFF))) for _ in range(N)]
         path = os.path.join(folder, "case%d.led" % case)
-        write_led(path, case % 2, effects[:rows], images)
+        # Rows without texts, only their effects.
+        led_file.write(path, case % 2, [led_file.Row("", e) for e in effects[:rows]], images)
         start = rng.randint(0, 8)
         ticks = 1400
         result = run(cli, "frames", path, "--ticks", str(ticks), "--start-line", str(start))
@@ -118,7 +115,7 @@ def check_frames(cli, folder):
 def check_preview(cli, folder):
     path = os.path.join(folder, "one.led")
     images = [[0xFFF] * N] + [[0] * N for _ in range(7)]
-    write_led(path, 0, [(2, 4, 1)], images)
+    led_file.write(path, led_file.CHINESE, [led_file.Row("", (2, 4, 1))], images)
     gif = os.path.join(folder, "disc.gif")
     assert run(cli, "preview", path, "-o", gif, "--size", "64").returncode == 0
     with open(gif, "rb") as f:
