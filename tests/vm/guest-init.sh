@@ -12,6 +12,9 @@ mount -t devtmpfs devtmpfs /dev
 mount -t tmpfs tmpfs /tmp
 mount -t tmpfs tmpfs /run
 mkdir -m 700 /tmp/runtime
+# A user without rights, for the check that sends as one.
+printf 'root:x:0:0::/tmp:/bin/sh\nnobody:x:65534:65534::/tmp:/bin/sh\n' >/etc/passwd
+printf 'root:x:0:\nnogroup:x:65534:\n' >/etc/group
 
 # Nothing can be checked without these; say so at once.
 setup_failed() {
@@ -127,6 +130,23 @@ send_fails() {
   grep -qF "$expected" /tmp/send.err || { echo "expected: $expected"; return 1; }
 }
 
+# A user who is not at a seat gets nothing from the rule's uaccess tag and
+# may not open the fan: send names the node, the cause and the fix.
+send_without_rights() {
+  start_fan || return 1
+  node=$(fan_node)
+  su -s /bin/sh nobody -c "unset XDG_RUNTIME_DIR; exec rotalux-cli send /data/eight.led" \
+    >/tmp/send.out 2>/tmp/send.err
+  status=$?
+  cat /tmp/send.err
+  [ "$status" -eq 1 ] || { echo "exit status $status, not 1"; return 1; }
+  grep -qxF "rotalux-cli: the fan at $node cannot be opened: Permission denied" /tmp/send.err ||
+    { echo "expected the node and the cause"; return 1; }
+  grep -qxF "  sudo udevadm trigger --subsystem-match=hidraw" /tmp/send.err ||
+    { echo "expected the fix"; return 1; }
+  tail -n 1 /tmp/send.err
+}
+
 unanswered="rotalux-cli: USB download failed: the fan did not answer."
 check list list_shows_the_fan
 check udev-rule rule_tags_the_fan
@@ -135,6 +155,7 @@ check silent-fan send_fails "$unanswered" --silent-after 30
 check wrong-first-answer send_fails "$unanswered" --wrong-echo-at 1
 check wrong-echo send_fails "$unanswered" --wrong-echo-at "$wrong_echo_at"
 check unplugged-fan send_fails "rotalux-cli: download failed: the fan was unplugged" --unplug-at 30
+check no-rights send_without_rights
 # One test of the program; its last line is what it measured.
 real_fan_test() {
   vm_real_fan_test --gtest_filter="$1" --gtest_brief=1 >/tmp/test.out 2>&1
@@ -150,7 +171,7 @@ for test in RealFanTest.FanUnpluggedMidDownloadStopsItAndASendAfterItComesBackSu
   check "$test" real_fan_test "$test"
 done
 
-if [ "$failures" -eq 0 ] && [ "$checks" -eq 10 ]; then
+if [ "$failures" -eq 0 ] && [ "$checks" -eq 11 ]; then
   echo "VM-DEVICE-TEST: PASS"
 else
   echo "VM-DEVICE-TEST: FAIL ($failures of $checks checks failed)"
