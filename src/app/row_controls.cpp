@@ -44,8 +44,9 @@ QComboBox* MakeList(const char* prefix, int row, int x, int top, QWidget* parent
 RowControls::RowControls(int row, QWidget* parent) {
   const int top = kFirstRowTop + kRowPitch * (row - 1);
 
-  // Sized on its own, in the application's font, and only then put in the
-  // row: the number has always sat in that box, drawn in the window's font.
+  // Sized in the application's font before it joins the row and takes the
+  // window's: the number, vertically centred in that box, sits where the
+  // window's pictures in docs/ show it (no test pins it).
   label_ = new QLabel(QString::number(row));
   label_->adjustSize();
   label_->setParent(parent);

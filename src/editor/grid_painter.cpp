@@ -23,8 +23,9 @@ void PaintCircles(QPainter& painter, const GridGeometry& geometry) {
   painter.setBrush(Qt::white);
   for (int i = 1; i <= geometry.circleCount; ++i) {
     const int inset = geometry.ringWidth * i;
-    // The box's right and bottom edges lie outside the circle, as the
-    // toolkit the grid was designed with drew it.
+    // A one-pixel pen draws right of and below a QRect's edges, so a box of
+    // side - 1 puts the outline on the `side` pixels from `inset` on.
+    // tests/editor/grid_pixels_test.cpp pins these pixels.
     const int side = kGridImageSize - 2 * inset;
     painter.drawEllipse(QRect(inset, inset, side - 1, side - 1));
   }

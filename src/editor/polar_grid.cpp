@@ -9,7 +9,9 @@ namespace {
 
 constexpr double kPi = std::numbers::pi;
 constexpr double kAngularStep = 2 * kPi / kColumns;
-// Positions per radian, 156 / 2π, as the hit test has always used it.
+// Positions per radian, 156 / 2π, one ulp above the quotient in double; no
+// whole-pixel press tells the two apart. tests/editor/polar_grid_test.cpp pins
+// the cells the hit test gives.
 constexpr double kPositionsPerRadian = 24.828171122335675;
 // The position that lies a quarter turn from position 0.
 constexpr int kQuarterPosition = kColumns / 4;

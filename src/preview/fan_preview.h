@@ -14,15 +14,21 @@ namespace rotalux {
 // The preview disc of the main window: the engine, DisplayTimer (40 ms,
 // precise) and the 160 x 160 disc painted after every tick.
 //
-// The window wires it in three places:
-//   - it constructs it with its table and a function that shows the disc,
-//     e.g. [label](const QImage& disc) { label->setPixmap(QPixmap::fromImage(disc)); };
-//     the gray disc is shown at once;
-//   - BtnStart calls Start(table.CurrentLine);
-//   - BtnStop, and Clear, Exit, Save, Open, Send and a language switch as
-//     their very first step, call Stop().
-// Editing a line does not stop it: the preview reads images, item indexes
-// and the mode live, and never writes the table.
+// TMainForm (src/app/main_form.cpp) owns the program's only one:
+//   - it makes it with its table and a function that sets ImageLed's pixmap;
+//     the gray disc shows at once;
+//   - BtnStartClick calls Start(table.CurrentLine);
+//   - BtnStopClick calls Stop(), and so do Open (before its dialog), Send,
+//     Save (also the save of the question to save), Clear, Exit and a
+//     language switch.
+// Tests and rotalux-screenshots read it through TMainForm::Preview();
+// tests/preview/fan_preview_test.cpp makes one of its own.
+//
+// Nothing tells it of a language switch: the switch stops it before the
+// table's mode changes, and each draw makes a painter for the table's mode
+// when the one it has is for another. Editing a line does not stop it: a
+// line's image and item indexes are read when the line is loaded (at Start
+// and at each change of line), and the table is never written.
 class FanPreview {
  public:
   using ShowDisc = std::function<void(const QImage& disc)>;
@@ -48,7 +54,7 @@ class FanPreview {
   PreviewEngine engine_;
   ShowDisc showDisc_;
   QImage disc_;
-  // For the table's mode; made again when the language changes.
+  // For the table's mode; made again at the first draw after it changes.
   std::optional<DiscPainter> painter_;
   QTimer displayTimer_;
 };

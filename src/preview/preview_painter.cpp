@@ -26,7 +26,8 @@ Rings RingsOf(LanguageMode mode) {
   return mode == LanguageMode::Chinese ? Rings{38, 12} : Rings{43, 7};
 }
 
-// Coordinates are truncated toward zero, as the cells have always been drawn.
+// Coordinates are truncated toward zero; tests/preview/disc_pixels_test.cpp pins
+// the pixels this gives.
 QPoint Corner(float cx, float cy, float radius, float sine, float cosine) {
   return QPoint(static_cast<int>(cx + radius * sine), static_cast<int>(cy + radius * cosine));
 }
