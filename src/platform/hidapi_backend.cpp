@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
-#include <cerrno>
 
 #include "platform/hidraw_scan.h"
 
@@ -109,10 +108,7 @@ std::shared_ptr<HidHandle> HidapiBackend::Open(const std::string& path) {
   if (node < 0) return nullptr;
   close(node);
   hid_device* device = hid_open_path(path.c_str());
-  if (!device) {
-    if (errno == 0) errno = EIO;
-    return nullptr;
-  }
+  if (!device) return nullptr;
   return std::make_shared<HidapiHandle>(device, gate_);
 }
 
