@@ -1,7 +1,10 @@
 #include "transfer/fan_access_text.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
+
+#include "fan/fan_protocol.h"
 
 namespace rotalux {
 
@@ -32,10 +35,10 @@ std::string FanUnopenedText(const std::string& path, int error) {
 }
 
 std::string NoFanText() {
-  return std::string(
-             "no fan connected (USB 0c45:7701): plug it in; when it is plugged in and "
-             "still not found, see ") +
-         kFanSection + ".";
+  char ids[sizeof "0000:0000"];
+  std::snprintf(ids, sizeof ids, "%04x:%04x", kFanVendorId, kFanProductId);
+  return std::string("no fan connected (USB ") + ids +
+         "): plug it in; when it is plugged in and still not found, see " + kFanSection + ".";
 }
 
 }  // namespace rotalux

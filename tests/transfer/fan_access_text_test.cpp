@@ -31,7 +31,7 @@ TEST(FanAccessText, AFanThatMayNotBeOpenedGetsTheCauseTheRuleAndTheTwoCommands) 
   for (int error : {EACCES, EPERM}) {
     SCOPED_TRACE(error);
     const std::vector<std::string> lines = Lines(FanUnopenedText("/dev/hidraw3", error));
-    ASSERT_GE(lines.size(), 5u);
+    ASSERT_GE(lines.size(), 6u);
     EXPECT_EQ(lines[0],
               "the fan at /dev/hidraw3 cannot be opened: " +
                   std::string(error == EACCES ? "Permission denied" : "Operation not permitted"));
