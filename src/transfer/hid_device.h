@@ -15,6 +15,13 @@ struct HidDeviceInfo {
   std::string path;
   std::uint16_t vendorId = 0;
   std::uint16_t productId = 0;
+  // Where the device is plugged in, a name that stays the same when it is
+  // plugged into the same socket again: the USB port path ("1-1.2") of a
+  // device on USB, otherwise the HID physical path without its interface
+  // ("/input0"); empty when the system gives neither.
+  std::string port;
+  // The serial number the device reports; empty when it has none.
+  std::string serial;
 };
 
 enum class WriteOutcome {
