@@ -178,8 +178,9 @@ SimulatedHid::~SimulatedHid() {
 std::string SimulatedHid::AddFan(FanBehaviour behaviour) {
   std::lock_guard lock(state_->mutex);
   SimDevice device;
-  device.info = {"sim/hidraw" + std::to_string(state_->devices.size()), kFanVendorId,
-                 kFanProductId};
+  const std::size_t index = state_->devices.size();
+  device.info = {"sim/hidraw" + std::to_string(index), kFanVendorId, kFanProductId,
+                 "1-" + std::to_string(index + 1), ""};
   device.isFan = true;
   device.behaviour = std::move(behaviour);
   state_->devices.push_back(std::move(device));
@@ -189,7 +190,8 @@ std::string SimulatedHid::AddFan(FanBehaviour behaviour) {
 std::string SimulatedHid::AddDevice(std::uint16_t vendorId, std::uint16_t productId) {
   std::lock_guard lock(state_->mutex);
   SimDevice device;
-  device.info = {"sim/hidraw" + std::to_string(state_->devices.size()), vendorId, productId};
+  device.info = {"sim/hidraw" + std::to_string(state_->devices.size()), vendorId, productId, "",
+                 ""};
   state_->devices.push_back(std::move(device));
   return state_->devices.back().info.path;
 }
@@ -283,6 +285,13 @@ std::shared_ptr<HidHandle> SimulatedHid::Open(const std::string& path) {
   }
   ++device->opens;
   return std::make_shared<SimHandle>(state_, path);
+}
+
+int SimulatedHid::Probe(const std::string& path) {
+  std::lock_guard lock(state_->mutex);
+  const SimDevice* device = state_->Find(path);
+  if (!device || !device->present) return ENODEV;
+  return device->behaviour.openError;
 }
 
 bool SimulatedHid::Register(std::function<void(DeviceChange)> onChange) {

@@ -45,7 +45,8 @@ class SimulatedHid : public HidBackend, public DeviceNotifications {
   SimulatedHid();
   ~SimulatedHid() override;
 
-  // Adds a fan at the end of the enumeration order and returns its path.
+  // Adds a fan at the end of the enumeration order and returns its path. Its
+  // port path is "1-N", N counting the interfaces added from 1.
   std::string AddFan(FanBehaviour behaviour = {});
   // Adds some other HID interface (a mouse, a keyboard) and returns its path.
   std::string AddDevice(std::uint16_t vendorId, std::uint16_t productId);
@@ -72,6 +73,7 @@ class SimulatedHid : public HidBackend, public DeviceNotifications {
 
   std::vector<HidDeviceInfo> Enumerate() override;
   std::shared_ptr<HidHandle> Open(const std::string& path) override;
+  int Probe(const std::string& path) override;
   bool Register(std::function<void(DeviceChange)> onChange) override;
 
   struct State;

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <atomic>
+#include <cerrno>
 
 #include "platform/hidraw_scan.h"
 
@@ -110,6 +111,13 @@ std::shared_ptr<HidHandle> HidapiBackend::Open(const std::string& path) {
   hid_device* device = hid_open_path(path.c_str());
   if (!device) return nullptr;
   return std::make_shared<HidapiHandle>(device, gate_);
+}
+
+int HidapiBackend::Probe(const std::string& path) {
+  const int node = open(path.c_str(), O_RDWR | O_CLOEXEC);
+  if (node < 0) return errno;
+  close(node);
+  return 0;
 }
 
 }  // namespace rotalux

@@ -18,6 +18,7 @@ class HidapiBackend : public HidBackend {
 
   std::vector<HidDeviceInfo> Enumerate() override;
   std::shared_ptr<HidHandle> Open(const std::string& path) override;
+  int Probe(const std::string& path) override;
 
  private:
   // One gate for every handle: a new handle on the fan must not overtake a

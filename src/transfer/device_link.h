@@ -26,6 +26,9 @@ class DeviceLink {
   // `startReader` says otherwise.
   DeviceLink(HidBackend& backend, UsbTimer& timer, const Clock& clock, DeviceUi& ui,
              ReadThreadStarter startReader = CReadDataThread::Start);
+  virtual ~DeviceLink() = default;
+  DeviceLink(const DeviceLink&) = delete;
+  DeviceLink& operator=(const DeviceLink&) = delete;
 
   // Opens the fan if it is there, shows the state, and registers for
   // device changes; when that fails it says so and works on without them.

@@ -11,27 +11,57 @@ namespace rotalux {
 namespace {
 
 constexpr const char* kRuleFile = "/etc/udev/rules.d/70-rotalux-fan.rules";
+constexpr const char* kReloadRules = "sudo udevadm control --reload";
+constexpr const char* kApplyRules = "sudo udevadm trigger --subsystem-match=hidraw";
 // The rotalux(1) section on reaching the fan, for a user without a seat.
 constexpr const char* kFanSection = R"("THE FAN" in rotalux(1))";
+
+bool IsLackOfRights(int error) {
+  return error == EACCES || error == EPERM;
+}
+
+bool IsGone(int error) {
+  return error == ENODEV || error == ENXIO || error == ENOENT;
+}
+
+std::string InstallRuleCommand() {
+  return std::string("echo '") + kFanUdevRule + "' | sudo tee " + kRuleFile;
+}
 
 }  // namespace
 
 std::string FanUnopenedText(const std::string& path, int error) {
   std::string text = "the fan at " + path + " cannot be opened: " + std::strerror(error);
-  if (error != EACCES && error != EPERM) return text;
+  if (!IsLackOfRights(error)) return text;
   text +=
       "\nOnly root may open it until the fan's udev rule lets the user at the seat do so."
-      "\nInstall the rule and apply it:\n  echo '";
-  text += kFanUdevRule;
-  text += "' | sudo tee ";
-  text += kRuleFile;
-  text +=
-      "\n  sudo udevadm control --reload"
-      "\n  sudo udevadm trigger --subsystem-match=hidraw"
-      "\nLogged in over ssh or without a seat, see ";
+      "\nInstall the rule and apply it:\n  ";
+  text += InstallRuleCommand();
+  text += "\n  ";
+  text += kReloadRules;
+  text += "\n  ";
+  text += kApplyRules;
+  text += "\nLogged in over ssh or without a seat, see ";
   text += kFanSection;
   text += ".";
   return text;
+}
+
+std::string FanFix(int error) {
+  if (IsLackOfRights(error)) {
+    return "install the fan's udev rule and apply it: " + InstallRuleCommand() + " && " +
+           kReloadRules + " && " + kApplyRules + " (without a seat, see " + kFanSection + ")";
+  }
+  if (IsGone(error)) return "it went away while it was opened: plug it in again";
+  return std::string("see ") + kFanSection;
+}
+
+std::string FanUnopenedReason(int error) {
+  return std::string("cannot be opened: ") + std::strerror(error) + " \u2014 " + FanFix(error);
+}
+
+std::string FanUnopenedLine(const std::string& path, int error) {
+  return "the fan at " + path + " " + FanUnopenedReason(error);
 }
 
 std::string NoFanText() {

@@ -14,6 +14,15 @@ inline constexpr const char* kFanUdevRule =
 // the cause is a lack of rights, the lines of the fix.
 std::string FanUnopenedText(const std::string& path, int error);
 
+// The one-line remedy for a fan that cannot be opened for `error`.
+std::string FanFix(int error);
+
+// The same for a terminal line: "cannot be opened: REASON — FIX", FIX being
+// the one-line remedy for that reason.
+std::string FanUnopenedReason(int error);
+// "the fan at PATH " and the reason's line.
+std::string FanUnopenedLine(const std::string& path, int error);
+
 // What to tell a user when no fan is found.
 std::string NoFanText();
 

@@ -72,6 +72,10 @@ class HidBackend {
   // Opens an interface for reading and writing; null when that fails, with
   // errno saying why.
   virtual std::shared_ptr<HidHandle> Open(const std::string& path) = 0;
+
+  // 0 when this process may open the interface for reading and writing,
+  // otherwise the errno value that says why not. Leaves nothing open.
+  virtual int Probe(const std::string& path) = 0;
 };
 
 }  // namespace rotalux

@@ -5,13 +5,9 @@
 
 namespace rotalux {
 
-bool IsFan(const HidDeviceInfo& device) {
-  return device.vendorId == kFanVendorId && device.productId == kFanProductId;
-}
-
 bool HidLink::FindDevice() {
   for (const HidDeviceInfo& device : backend_.Enumerate()) {
-    if (!IsFan(device)) continue;
+    if (!IsFan(device) || !IsSelected(selector_, device.path, device.port)) continue;
     connected_.store(true);
     if (HoldsLiveHandlesOf(device.path)) return true;
     DropHandles();

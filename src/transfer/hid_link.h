@@ -6,20 +6,22 @@
 #include <mutex>
 #include <string>
 
+#include "transfer/fan_discovery.h"
 #include "transfer/hid_device.h"
 #include "transfer/read_event.h"
 
 namespace rotalux {
 
-// Only the vendor and product ids tell the fan from other HID interfaces.
-bool IsFan(const HidDeviceInfo& device);
-
-// The connection to the fan, one per process. Discovery runs on the
-// interface thread; the report reader reads Connected, the read handle and
-// the ReadEvent while discovery replaces them.
+// The connection to one fan. Discovery runs on the interface thread; the
+// report reader reads Connected, the read handle and the ReadEvent while
+// discovery replaces them.
 class HidLink {
  public:
   explicit HidLink(HidBackend& backend) : backend_(backend) {}
+
+  // From now on discovery looks only for the fan that `selector`, a node or
+  // a port path, names; an empty selector (the first) takes any fan.
+  void BindTo(std::string selector) { selector_ = std::move(selector); }
 
   // Enumerates afresh and finds the first interface that is the fan. When
   // it is still at the path of the handles held and they work, it keeps
@@ -62,6 +64,7 @@ class HidLink {
   std::shared_ptr<HidHandle> Open(const std::string& path);
 
   HidBackend& backend_;
+  std::string selector_;
   std::string devicePath_;
   int openError_ = 0;
   std::atomic<bool> connected_ = false;

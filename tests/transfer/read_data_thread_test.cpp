@@ -109,7 +109,7 @@ class ScriptedBackend : public HidBackend {
  public:
   std::vector<HidDeviceInfo> Enumerate() override {
     std::lock_guard lock(mutex_);
-    return {{"scripted/fan", kFanVendorId, kFanProductId}};
+    return {{"scripted/fan", kFanVendorId, kFanProductId, "", ""}};
   }
 
   std::shared_ptr<HidHandle> Open(const std::string&) override {
@@ -119,6 +119,8 @@ class ScriptedBackend : public HidBackend {
     handles.pop_front();
     return handle;
   }
+
+  int Probe(const std::string&) override { return 0; }
 
   // A discovery opens a read handle, then a write handle.
   void LineUp(std::shared_ptr<ScriptedHandle> read) {

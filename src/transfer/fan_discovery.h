@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "transfer/hid_device.h"
+
+namespace rotalux {
+
+// A fan present now.
+struct FanEntry {
+  std::string path;  // its hidraw node
+  std::string port;
+  std::string serial;
+  // 0 when this process may open it, otherwise why not (an errno value).
+  int openError = 0;
+
+  bool Ready() const { return openError == 0; }
+  // The name a user knows it by: its port path, which stays the same across
+  // replugs into the same socket, or its node when it has none.
+  const std::string& Name() const { return port.empty() ? path : port; }
+};
+
+// Only the vendor and product ids tell the fan from other HID interfaces.
+bool IsFan(const HidDeviceInfo& device);
+
+// Whether `selector`, a node or a port path, names the interface at `path`
+// and `port`; an empty selector names any.
+bool IsSelected(const std::string& selector, const std::string& path, const std::string& port);
+
+// Every fan present now, in enumeration order, each tried for whether this
+// process may open it.
+std::vector<FanEntry> DiscoverFans(HidBackend& backend);
+
+}  // namespace rotalux
