@@ -28,6 +28,7 @@
 #include "app/table_area.h"
 #include "app/title_labels.h"
 #include "app/window_device_ui.h"
+#include "app/window_fans.h"
 #include "fan/download_image.h"
 #include "files/file_commands.h"
 #include "keyboards/keyboard_keys.h"
@@ -87,7 +88,9 @@ TMainForm::TMainForm(Prompts& prompts, HidBackend& hid, DeviceNotifications& not
   USBStatusBar = new UsbStatusBar(this);
   deviceUi_ = std::make_unique<WindowDeviceUi>(*USBStatusBar, prompts_);
   device_ = std::make_unique<QtDeviceLink>(hid, *deviceUi_, [this] { USBTimerTimer(); });
-  device_->StartUp(notifications);
+  fans_ = std::make_unique<WindowFans>(hid, notifications, prompts_, *deviceUi_, *device_);
+  device_->StartUp(fans_->Notifications());
+  fans_->StartUp();
 
   table_->onLanguageSetup = [this](LanguageMode mode) { ShowLanguage(mode); };
   SetupEnglish();
@@ -248,7 +251,7 @@ void TMainForm::OpenFile(const std::string& path) {
 
 void TMainForm::BtnSendClick() {
   BtnStopClick();
-  device_->StartDownload(BuildDownloadImage(*table_));
+  fans_->Send(BuildDownloadImage(*table_));
 }
 
 void TMainForm::USBTimerTimer() {
@@ -290,7 +293,7 @@ void TMainForm::closeEvent(QCloseEvent* event) {
   bool closing = false;
   RunCommand([&] { closing = FormClose(); });
   if (closing) {
-    device_->StopDownload();
+    fans_->StopDownload();
     event->accept();
   } else {
     event->ignore();

@@ -28,6 +28,7 @@ class QtDeviceLink;
 class TEditForm;
 class UsbStatusBar;
 class WindowDeviceUi;
+class WindowFans;
 
 // The main window: the message table as rows of controls, the command
 // buttons, the two keyboards, the preview picture and the status bar. Each
@@ -118,8 +119,9 @@ class TMainForm : public QWidget, private EntryFeedback {
   UsbStatusBar* USBStatusBar;
   TEditForm* EditForm;
   std::unique_ptr<WindowDeviceUi> deviceUi_;
-  // Declared last: its reader thread goes before everything it uses.
+  // Declared last: their reader threads go before everything they use.
   std::unique_ptr<QtDeviceLink> device_;
+  std::unique_ptr<WindowFans> fans_;
 };
 
 }  // namespace rotalux

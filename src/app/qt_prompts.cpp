@@ -3,9 +3,11 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QGuiApplication>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QString>
+#include <QStringList>
 
 namespace rotalux {
 
@@ -59,6 +61,18 @@ bool QtPrompts::AskOkCancel(const std::string& text, const std::string& caption)
   return QMessageBox::question(parent_, QString::fromStdString(caption),
                                QString::fromStdString(text), QMessageBox::Ok | QMessageBox::Cancel,
                                QMessageBox::Ok) == QMessageBox::Ok;
+}
+
+std::optional<std::size_t> QtPrompts::AskChoice(const std::string& text, const std::string& caption,
+                                                const std::vector<std::string>& choices) {
+  QStringList items;
+  for (const std::string& choice : choices) items << QString::fromStdString(choice);
+  bool ok = false;
+  const QString chosen = QInputDialog::getItem(parent_, QString::fromStdString(caption),
+                                               QString::fromStdString(text), items, 0, false, &ok);
+  const qsizetype index = items.indexOf(chosen);
+  if (!ok || index < 0) return std::nullopt;
+  return static_cast<std::size_t>(index);
 }
 
 void QtPrompts::ShowError(const std::string& text) {

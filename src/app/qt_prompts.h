@@ -22,6 +22,8 @@ class QtPrompts : public Prompts {
   void ShowAbout(const std::string& text, const std::string& caption) override;
   Answer AskYesNo(const std::string& text, const std::string& caption) override;
   bool AskOkCancel(const std::string& text, const std::string& caption) override;
+  std::optional<std::size_t> AskChoice(const std::string& text, const std::string& caption,
+                                       const std::vector<std::string>& choices) override;
   void ShowError(const std::string& text) override;
   std::optional<std::string> AskOpenFileName(const FileFilter& filter) override;
   std::optional<std::string> AskSaveFileName(const FileFilter& filter) override;

@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace rotalux {
 
@@ -38,6 +40,11 @@ class Prompts {
 
   // A message box with OK and Cancel; true for OK.
   virtual bool AskOkCancel(const std::string& text, const std::string& caption) = 0;
+
+  // A box that asks for one of `choices`, the first one offered; the index
+  // of the one chosen, or none when the user cancels.
+  virtual std::optional<std::size_t> AskChoice(const std::string& text, const std::string& caption,
+                                               const std::vector<std::string>& choices) = 0;
 
   // A box that reports a failure, with an OK button.
   virtual void ShowError(const std::string& text) = 0;

@@ -11,7 +11,7 @@ DeviceLink::DeviceLink(HidBackend& backend, UsbTimer& timer, const Clock& clock,
 void DeviceLink::StartUp(DeviceNotifications& notifications) {
   ShowConnection(link_.OpenDevice());
   if (!notifications.Register([this](DeviceChange change) { OnDeviceChange(change); })) {
-    ui_.ShowBox("Failed to Register Device Notifications", "LED");
+    ui_.ShowBox("Failed to Register Device Notifications", kFanBoxCaption);
   }
 }
 

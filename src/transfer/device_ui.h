@@ -4,6 +4,9 @@
 
 namespace rotalux {
 
+// The caption of the boxes about the fan.
+inline constexpr const char* kFanBoxCaption = "LED";
+
 // Texts of status panel 1.
 inline constexpr const char* kUsbConnectedText = "USB Connected.";
 inline constexpr const char* kUsbDisconnectText = "USB Disconnect.";

@@ -38,6 +38,18 @@ bool ScriptedPrompts::AskOkCancel(const std::string& text, const std::string& ca
   return AskYesNo(text, caption) == Answer::Yes;
 }
 
+std::optional<std::size_t> ScriptedPrompts::AskChoice(const std::string& text,
+                                                      const std::string& caption,
+                                                      const std::vector<std::string>& choices) {
+  ThrowIfFailing();
+  history_.push_back({text, caption, true});
+  choices_.push_back(choices);
+  if (choiceAnswers_.empty()) return std::nullopt;
+  const std::optional<std::size_t> answer = choiceAnswers_.front();
+  choiceAnswers_.pop_front();
+  return answer;
+}
+
 void ScriptedPrompts::ShowError(const std::string& text) {
   history_.push_back({text, "", false, true});
 }

@@ -10,7 +10,7 @@
 namespace rotalux {
 
 // Prompts for tests: records what was shown and answers questions and file
-// dialogs from two queues (No, and Cancel, once a queue is empty).
+// dialogs from queues (No, and Cancel, once a queue is empty).
 class ScriptedPrompts : public Prompts {
  public:
   struct Shown {
@@ -30,6 +30,8 @@ class ScriptedPrompts : public Prompts {
   void ShowAbout(const std::string& text, const std::string& caption) override;
   Answer AskYesNo(const std::string& text, const std::string& caption) override;
   bool AskOkCancel(const std::string& text, const std::string& caption) override;
+  std::optional<std::size_t> AskChoice(const std::string& text, const std::string& caption,
+                                       const std::vector<std::string>& choices) override;
   void ShowError(const std::string& text) override;
   std::optional<std::string> AskOpenFileName(const FileFilter& filter) override;
   std::optional<std::string> AskSaveFileName(const FileFilter& filter) override;
@@ -38,6 +40,10 @@ class ScriptedPrompts : public Prompts {
   void QueueAnswer(bool yes) { answers_.push_back(yes ? Answer::Yes : Answer::No); }
   // Dismissed is Cancel for an OK/Cancel box.
   void QueueAnswer(Answer answer) { answers_.push_back(answer); }
+  // The index the next choice box returns; none cancels it.
+  void QueueChoice(std::optional<std::size_t> index) { choiceAnswers_.push_back(index); }
+  // The choices each choice box offered, in order.
+  const std::vector<std::vector<std::string>>& Choices() const { return choices_; }
   // The path the next file dialog returns; none cancels it.
   void QueueFileName(std::optional<std::string> path) { fileNames_.push_back(std::move(path)); }
   // The next prompt other than an error box throws std::runtime_error(what),
@@ -55,6 +61,8 @@ class ScriptedPrompts : public Prompts {
 
   std::deque<Answer> answers_;
   std::deque<std::optional<std::string>> fileNames_;
+  std::deque<std::optional<std::size_t>> choiceAnswers_;
+  std::vector<std::vector<std::string>> choices_;
   std::vector<Shown> history_;
   std::vector<Dialog> dialogs_;
   std::optional<std::string> failure_;

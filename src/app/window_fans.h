@@ -1,0 +1,56 @@
+#pragma once
+
+#include <vector>
+
+#include "fan/payloads.h"
+#include "transfer/device_notifications.h"
+#include "transfer/fan_choice.h"
+#include "transfer/fan_group_download.h"
+#include "transfer/unopened_fan_notices.h"
+#include "transfer/usb_timer.h"
+
+namespace rotalux {
+
+class DeviceLink;
+class DeviceUi;
+class HidBackend;
+class Prompts;
+
+// The fans as the window reaches them. While one fan is connected, a
+// download goes through the window's own link, as it always has; while
+// several are, the user picks one or all of them, and the download goes to
+// each on a link of its own. A fan this user may not open is told of once,
+// and a download to it fails at once with the reason.
+class WindowFans {
+ public:
+  WindowFans(HidBackend& hid, DeviceNotifications& notifications, Prompts& prompts, DeviceUi& ui,
+             DeviceLink& windowLink);
+
+  // What the window's own link registers with, shared with this.
+  DeviceNotifications& Notifications() { return notifications_; }
+
+  // Listens for fans coming and going and tells of the fans present that
+  // may not be opened.
+  void StartUp();
+
+  // Downloads the image to the fan, or to the fans the user picks.
+  void Send(DownloadImage image);
+
+  // Ends any download without a message.
+  void StopDownload();
+
+ private:
+  void OnDeviceChange(DeviceChange change);
+  void TellOfUnopenedFans(const std::vector<FanEntry>& fans);
+
+  HidBackend& hid_;
+  SharedNotifications notifications_;
+  Prompts& prompts_;
+  DeviceLink& windowLink_;
+  FanChoice choice_;
+  UnopenedFanNotices notices_;
+  SteadyClock clock_;
+  FanGroupDownload group_;
+};
+
+}  // namespace rotalux
