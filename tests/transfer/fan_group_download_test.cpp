@@ -298,5 +298,20 @@ INSTANTIATE_TEST_SUITE_P(
                 .progress = DownloadProgress::State::Failed}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(FanGroupDownloadTest, StopEndsEveryFanQuietlyAndTheGroupNoLongerRuns) {
+  const std::vector<std::string> paths = {hid.AddFan(), hid.AddFan()};
+  Start();
+  ASSERT_TRUE(TickUntilReceived(paths[1], 10));
+  group.Stop();
+  const std::vector<int> received = {Received(paths[0]), Received(paths[1])};
+  for (int i = 0; i < 20; ++i) Tick();
+
+  EXPECT_FALSE(group.Running());
+  EXPECT_EQ((std::vector<int>{Received(paths[0]), Received(paths[1])}), received);
+  EXPECT_TRUE(ui.messages.empty());
+  EXPECT_TRUE(endsAfterMessages.empty());
+  for (const auto& fan : fans) EXPECT_FALSE(fan->readers.Running());
+}
+
 }  // namespace
 }  // namespace rotalux
