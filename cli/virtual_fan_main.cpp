@@ -36,12 +36,15 @@ void PrintHelp() {
       "number of reports it received and the SHA-256 of their payload bytes: after one\n"
       "whole download, what sha256sum prints for `rotalux-cli image FILE.led -o FILE.bin`.\n"
       "It needs /dev/uhid: root, or the uhid module loaded and access to /dev/uhid.\n"
+      "\nOptions that say how the system sees the fan (TEXT is 1 to %zu bytes):\n"
+      "  --phys TEXT        the physical path it is plugged in at (default %s)\n"
+      "  --serial TEXT      the serial number it reports (default none)\n"
       "\nOptions to misbehave (reports are counted from 1):\n"
       "%s"
       "  --replug-after MS  plug the fan in again MS milliseconds after it was unplugged\n"
       "\n%s --help shows this, %s --version the version.\n"
       "\nExit status: 0 when stopped, 1 when /dev/uhid fails, 2 on bad arguments.\n",
-      kName, kFanFaultOptionsHelp, kName, kName);
+      kName, kMostUhidTextBytes, kVirtualFanPhys, kFanFaultOptionsHelp, kName, kName);
 }
 
 int UsageError(const std::string& message) {
@@ -49,8 +52,31 @@ int UsageError(const std::string& message) {
   return kExitUsage;
 }
 
-std::optional<VirtualFanBehaviour> ParseBehaviour(const Arguments& args, int& status) {
+// What the arguments say: how the fan behaves and how the system sees it.
+struct FanOptions {
   VirtualFanBehaviour behaviour;
+  UhidIdentity identity;
+};
+
+// The text after the option at `i` when there is one that fits a text field
+// of the fan's uhid device; `i` moves onto it.
+std::optional<std::string> UhidTextOption(const Arguments& args, std::size_t& i) {
+  if (i + 1 >= args.size()) return std::nullopt;
+  const std::string& text = args[++i];
+  if (text.empty() || text.size() > kMostUhidTextBytes) return std::nullopt;
+  return text;
+}
+
+// The field of `identity` that `option` sets; none for another option.
+std::string* IdentityField(const std::string& option, UhidIdentity& identity) {
+  if (option == "--phys") return &identity.phys;
+  if (option == "--serial") return &identity.serial;
+  return nullptr;
+}
+
+std::optional<FanOptions> ParseOptions(const Arguments& args, int& status) {
+  FanOptions options;
+  VirtualFanBehaviour& behaviour = options.behaviour;
   for (std::size_t i = 0; i < args.size(); ++i) {
     std::string error;
     switch (TakeFanFaultOption(args, i, behaviour.faults, error)) {
@@ -69,6 +95,15 @@ std::optional<VirtualFanBehaviour> ParseBehaviour(const Arguments& args, int& st
         return std::nullopt;
       }
       behaviour.replugAfter = std::chrono::milliseconds(*ms);
+    } else if (std::string* field = IdentityField(args[i], options.identity)) {
+      const std::string& option = args[i];
+      const std::optional<std::string> text = UhidTextOption(args, i);
+      if (!text) {
+        status = UsageError(option + " needs a text of 1 to " + std::to_string(kMostUhidTextBytes) +
+                            " bytes");
+        return std::nullopt;
+      }
+      *field = *text;
     } else {
       status = UsageError("unexpected argument '" + ShownPath(args[i]) + "'");
       return std::nullopt;
@@ -78,7 +113,7 @@ std::optional<VirtualFanBehaviour> ParseBehaviour(const Arguments& args, int& st
     status = UsageError("--replug-after needs --unplug-at");
     return std::nullopt;
   }
-  return behaviour;
+  return options;
 }
 
 // What to do when /dev/uhid cannot be opened.
@@ -107,7 +142,7 @@ void PrintReceived(const VirtualFan& fan) {
   std::fflush(stdout);
 }
 
-int Run(const VirtualFanBehaviour& behaviour) {
+int Run(const FanOptions& options) {
   const int uhid = UhidFan::OpenUhid();
   if (uhid < 0) {
     const int error = errno;
@@ -115,10 +150,10 @@ int Run(const VirtualFanBehaviour& behaviour) {
                  UhidHint(error).c_str());
     return kExitFailure;
   }
-  VirtualFan fan(behaviour);
+  VirtualFan fan(options.behaviour);
   int status = kExitOk;
   {
-    UhidFan device(uhid, fan);
+    UhidFan device(uhid, fan, options.identity);
     device.onPlug = [](bool pluggedIn) {
       std::fprintf(stderr, "%s: %s\n", kName,
                    pluggedIn ? "plugged in as USB 0c45:7701" : "unplugged");
@@ -152,7 +187,7 @@ int main(int argc, char** argv) {
     return kExitOk;
   }
   int status = kExitOk;
-  const std::optional<rotalux::VirtualFanBehaviour> behaviour = ParseBehaviour(args, status);
-  if (!behaviour) return status;
-  return Run(*behaviour);
+  const std::optional<FanOptions> options = ParseOptions(args, status);
+  if (!options) return status;
+  return Run(*options);
 }

@@ -10,7 +10,9 @@
 #include <cerrno>
 #include <cstring>
 #include <iterator>
+#include <string_view>
 #include <system_error>
+#include <utility>
 
 namespace rotalux {
 
@@ -18,7 +20,6 @@ namespace {
 
 constexpr char kUhidPath[] = "/dev/uhid";
 constexpr char kDeviceName[] = "Rotalux virtual fan";
-constexpr char kDevicePhys[] = "rotalux-virtual-fan";
 constexpr std::uint16_t kBusUsb = 3;
 
 // Vendor-defined usage page; one 8-byte input and one 8-byte output report
@@ -42,9 +43,13 @@ constexpr std::uint8_t kReportDescriptor[] = {
   throw std::system_error(errno, std::generic_category(), what);
 }
 
+static_assert(sizeof(uhid_create2_req::phys) == kMostUhidTextBytes + 1);
+static_assert(sizeof(uhid_create2_req::uniq) == kMostUhidTextBytes + 1);
+
+// Into a zeroed field, which keeps its last byte for the NUL.
 template <std::size_t N>
-void CopyText(std::uint8_t (&field)[N], const char* text) {
-  std::strncpy(reinterpret_cast<char*>(field), text, N - 1);
+void CopyText(std::uint8_t (&field)[N], std::string_view text) {
+  std::copy_n(text.begin(), std::min(text.size(), N - 1), field);
 }
 
 uhid_event Event(std::uint32_t type) {
@@ -60,8 +65,11 @@ int UhidFan::OpenUhid() {
   return open(kUhidPath, O_RDWR | O_CLOEXEC);
 }
 
-UhidFan::UhidFan(int uhid, VirtualFan& fan)
-    : uhid_(uhid), stop_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)), fan_(fan) {
+UhidFan::UhidFan(int uhid, VirtualFan& fan, UhidIdentity identity)
+    : uhid_(uhid),
+      stop_(eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK)),
+      fan_(fan),
+      identity_(std::move(identity)) {
   if (stop_ < 0) {
     const int error = errno;
     close(uhid_);
@@ -126,7 +134,8 @@ void UhidFan::PlugIn() {
   uhid_event event = Event(UHID_CREATE2);
   auto& create = event.u.create2;
   CopyText(create.name, kDeviceName);
-  CopyText(create.phys, kDevicePhys);
+  CopyText(create.phys, identity_.phys);
+  CopyText(create.uniq, identity_.serial);
   create.rd_size = sizeof kReportDescriptor;
   create.bus = kBusUsb;
   create.vendor = kFanVendorId;

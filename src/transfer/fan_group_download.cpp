@@ -109,9 +109,10 @@ void FanGroupDownload::Stop() {
 }
 
 bool FanGroupDownload::Running() const {
-  return std::any_of(outcomes_.begin(), outcomes_.end(), [](const FanOutcome& outcome) {
-    return outcome.state == FanOutcome::State::Running;
-  });
+  // Stop leaves the outcomes of the fans it ended as they were.
+  return running_ && std::any_of(outcomes_.begin(), outcomes_.end(), [](const FanOutcome& outcome) {
+           return outcome.state == FanOutcome::State::Running;
+         });
 }
 
 void FanGroupDownload::FanEnded(std::size_t fan, FanOutcome::State state, std::string failure) {

@@ -4,7 +4,9 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "support/cli_run.h"
 
@@ -29,8 +31,31 @@ class CliSend : public ::testing::Test {
     return led.toStdString();
   }
 
+  // A message file of the given rows, and its download image.
+  QString MessageImage(const QString& name, const QStringList& rows, QByteArray& image) {
+    const QString led = dir_.filePath(name + ".led");
+    const QString bin = dir_.filePath(name + ".bin");
+    EXPECT_EQ(Cli(QStringList{"new", "-o", led} + rows).status, 0);
+    EXPECT_EQ(Cli({"image", led, "-o", bin}).status, 0);
+    QFile file(bin);
+    EXPECT_TRUE(file.open(QIODevice::ReadOnly));
+    image = file.readAll();
+    return led;
+  }
+
   QTemporaryDir dir_;
 };
+
+std::string Sha256(const QByteArray& bytes) {
+  return QCryptographicHash::hash(bytes, QCryptographicHash::Sha256).toHex().toStdString();
+}
+
+std::vector<std::string> Lines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
 
 TEST_F(CliSend, SimulatedFanReceivesExactlyTheDownloadImage) {
   struct Case {
@@ -100,6 +125,94 @@ TEST_F(CliSend, SendWithoutAFanFailsAndSaysSo) {
   const CliRun run = Cli({"send", QString::fromStdString(led)});
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.err.find("no fan connected"), std::string::npos) << run.err;
+}
+
+// One download to several fans: a result line for each fan reached, in the
+// order the fans were found, with what that fan received.
+TEST_F(CliSend, SendToSeveralFansGivesEachFanItsOwnResultLine) {
+  QByteArray image;
+  const QString led = MessageImage("fans", {"Hello", "World@1,2,1"}, image);
+  ASSERT_EQ(image.size(), 120 * 8);
+  const std::string succeeded = ": USB download data successfully. (reports: 120 of 120, elapsed: ";
+  const std::string whole = " s) sha256: " + Sha256(image);
+
+  // The start and the end of one result line; the time between varies.
+  struct Line {
+    std::string start;
+    std::string end;
+  };
+  struct Case {
+    QStringList args;
+    int status;
+    std::vector<Line> lines;
+  };
+  const std::vector<Case> cases = {
+      {{"--all", "--simulated-fan", "--simulated-fan"},
+       0,
+       {{"1-1" + succeeded, whole}, {"1-2" + succeeded, whole}}},
+      // The fault option belongs to the fan given before it: the second
+      // fan alone takes ten reports and is gone.
+      {{"--all", "--simulated-fan", "--simulated-fan", "--unplug-at", "10", "--simulated-fan"},
+       1,
+       {{"1-1" + succeeded, whole},
+        {"1-2: USB download failed: the fan was unplugged (reports: 10 of 120, elapsed: ",
+         " s) sha256: " + Sha256(image.first(10 * 8))},
+        {"1-3" + succeeded, whole}}},
+      {{"--fan", "1-2", "--simulated-fan", "--simulated-fan"}, 0, {{"1-2" + succeeded, whole}}},
+      {{"--simulated-fan", "--simulated-fan", "--fan", "sim/hidraw0"},
+       0,
+       {{"1-1" + succeeded, whole}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.join(' ').toStdString());
+    const CliRun run = Cli(QStringList{"send", led} + c.args);
+    EXPECT_EQ(run.status, c.status) << run.err;
+    const std::vector<std::string> lines = Lines(run.out);
+    ASSERT_EQ(lines.size(), c.lines.size()) << run.out;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      EXPECT_TRUE(lines[i].starts_with(c.lines[i].start)) << lines[i];
+      EXPECT_TRUE(lines[i].ends_with(c.lines[i].end)) << lines[i];
+    }
+  }
+}
+
+TEST_F(CliSend, AFanNamedThatIsNotThereIsAnErrorThatNamesIt) {
+  QByteArray image;
+  const QString led = MessageImage("absent", {"Hi"}, image);
+
+  const CliRun run = Cli({"send", led, "--fan", "1-9", "--simulated-fan", "--simulated-fan"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_TRUE(run.out.empty()) << run.out;
+  EXPECT_NE(run.err.find("1-9"), std::string::npos) << run.err;
+}
+
+TEST_F(CliSend, FanChoicesThatCannotBeKeptAreUsageErrors) {
+  QByteArray image;
+  const QString led = MessageImage("usage", {"Hi"}, image);
+  for (const QStringList& args : {QStringList{"--fan", "1-1", "--all", "--simulated-fan"},
+                                  QStringList{"--simulated-fan", "--all", "--fan", "1-1"},
+                                  // A fault option belongs to the fan given before it.
+                                  QStringList{"--unplug-at", "3", "--simulated-fan"},
+                                  QStringList{"--simulated-fan", "--fan"}}) {
+    SCOPED_TRACE(args.join(' ').toStdString());
+    const CliRun run = Cli(QStringList{"send", led} + args);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_TRUE(run.out.empty()) << run.out;
+    EXPECT_FALSE(run.err.empty());
+  }
+}
+
+TEST_F(CliSend, ListWithoutAFanPrintsNoFanAndAnEmptyJsonArray) {
+  const CliRun lines = Cli({"list"});
+  if (lines.err.find("no fan connected") == std::string::npos) {
+    GTEST_SKIP() << "a fan is connected to this machine";
+  }
+  EXPECT_EQ(lines.status, 0);
+  EXPECT_TRUE(lines.out.empty()) << lines.out;
+
+  const CliRun json = Cli({"list", "--json"});
+  EXPECT_EQ(json.status, 0);
+  EXPECT_EQ(json.out, "[]\n");
 }
 
 }  // namespace

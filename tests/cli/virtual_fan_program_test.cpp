@@ -26,7 +26,7 @@ TEST(VirtualFanProgram, ExplainsItselfAndRefusesBadArgumentsOnOneLine) {
   const FanRun help = VirtualFan({"--help"});
   EXPECT_EQ(help.status, 0);
   for (const char* option : {"--silent-after K", "--wrong-echo-at K", "--unplug-at K",
-                             "--replug-after MS", "/dev/uhid"}) {
+                             "--replug-after MS", "--phys TEXT", "--serial TEXT", "/dev/uhid"}) {
     EXPECT_TRUE(help.out.contains(option)) << option;
   }
 
@@ -42,6 +42,33 @@ TEST(VirtualFanProgram, ExplainsItselfAndRefusesBadArgumentsOnOneLine) {
     const FanRun run = VirtualFan(args);
     EXPECT_EQ(run.status, 2);
     EXPECT_TRUE(run.out.isEmpty());
+    EXPECT_EQ(run.err.count('\n'), 1) << run.err.toStdString();
+  }
+}
+
+TEST(VirtualFanProgram, TakesAPhysicalPathAndSerialNumberOf1To63Bytes) {
+  struct Case {
+    const char* why;
+    QStringList args;
+    const char* error;
+  };
+  const QString longest(63, 'x');
+  const QString tooLong(64, 'x');
+  // Taken texts show as the next argument being the one refused.
+  const Case cases[] = {
+      {"63 bytes each", {"--phys", longest, "--serial", longest, "--loud"}, "'--loud'"},
+      {"phys missing", {"--phys"}, "--phys needs"},
+      {"phys empty", {"--phys", "", "--loud"}, "--phys needs"},
+      {"phys of 64 bytes", {"--phys", tooLong}, "--phys needs"},
+      {"serial missing", {"--serial"}, "--serial needs"},
+      {"serial empty", {"--serial", "", "--loud"}, "--serial needs"},
+      {"serial of 64 bytes in 32 letters", {"--serial", QString(32, u'\u00e9')}, "--serial needs"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    const FanRun run = VirtualFan(c.args);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_TRUE(run.err.contains(c.error)) << run.err.toStdString();
     EXPECT_EQ(run.err.count('\n'), 1) << run.err.toStdString();
   }
 }

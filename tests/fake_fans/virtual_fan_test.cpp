@@ -6,8 +6,10 @@
 #include <unistd.h>
 
 #include <cstring>
+#include <string>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 #include "fake_fans/uhid_fan.h"
 
@@ -21,6 +23,13 @@ Bytes OutputReport(std::uint8_t first) {
   Bytes report{0x00};
   for (int i = 0; i < kPayloadBytes; ++i) report.push_back(static_cast<std::uint8_t>(first + i));
   return report;
+}
+
+// A text field of a uhid event, up to its NUL; the whole field when it has none.
+template <std::size_t N>
+std::string Text(const std::uint8_t (&field)[N]) {
+  const char* text = reinterpret_cast<const char*>(field);
+  return std::string(text, strnlen(text, N));
 }
 
 // The fan's right answer to `report`, with the report id 0 the host reads.
@@ -118,8 +127,8 @@ class UhidFanTest : public ::testing::Test {
   }
 
   // Runs a UhidFan on the other end; it owns that end from now on.
-  void Start(VirtualFan& fan) {
-    device_ = std::make_unique<UhidFan>(fanEnd_, fan);
+  void Start(VirtualFan& fan, UhidIdentity identity = {}) {
+    device_ = std::make_unique<UhidFan>(fanEnd_, fan, std::move(identity));
     device_->onPlug = [this](bool pluggedIn) { plugs_.push_back(pluggedIn); };
     runner_ = std::thread([this] {
       try {
@@ -186,6 +195,8 @@ TEST_F(UhidFanTest, PlugsInAsTheFanAnswersItsOutputReportsAndUnplugsWhenStopped)
   EXPECT_EQ(create.u.create2.bus, 3);  // USB
   EXPECT_EQ(create.u.create2.vendor, kFanVendorId);
   EXPECT_EQ(create.u.create2.product, kFanProductId);
+  EXPECT_EQ(Text(create.u.create2.phys), "rotalux-virtual-fan");
+  EXPECT_EQ(Text(create.u.create2.uniq), "");
   const Bytes descriptor(create.u.create2.rd_data,
                          create.u.create2.rd_data + create.u.create2.rd_size);
   // One 8-byte input and one 8-byte output report, no report id.
@@ -235,6 +246,19 @@ TEST_F(UhidFanTest, UnplugsAtTheReportItWasToldOfAndPlugsInAgain) {
   EXPECT_EQ(NextAnswer(), Echo(OutputReport(3)));
   Stop();
   EXPECT_EQ(plugs_, (std::vector<bool>{true, false, true, false}));
+}
+
+TEST_F(UhidFanTest, PlugsInWithThePhysicalPathAndSerialNumberItIsGiven) {
+  // The longest each field holds, so that a byte cut off or a NUL lost shows.
+  const std::string phys(63, 'p');
+  const std::string serial(63, 's');
+  VirtualFan fan;
+  Start(fan, {phys, serial});
+  const uhid_event create = Next();
+  ASSERT_EQ(create.type, UHID_CREATE2);
+  EXPECT_EQ(Text(create.u.create2.phys), phys);
+  EXPECT_EQ(Text(create.u.create2.uniq), serial);
+  Stop();
 }
 
 TEST_F(UhidFanTest, AClosedUhidEndsTheRunWithAFailure) {

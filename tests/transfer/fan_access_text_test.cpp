@@ -53,6 +53,50 @@ TEST(FanAccessText, AnyOtherCauseIsOneLineWithItsReason) {
             "the fan at /dev/hidraw0 cannot be opened: No such file or directory");
 }
 
+// The one-line forms, for a terminal line or a fan's line in a list.
+struct OneLineCase {
+  int error;
+  std::string reason;
+  // What the remedy says, each after the one before.
+  std::vector<std::string> fixSteps;
+};
+
+TEST(FanAccessText, TheOneLineFormsGiveTheReasonAndItsRemedyOnOneLine) {
+  const std::vector<OneLineCase> cases = {
+      {EACCES,
+       "Permission denied",
+       {"echo '" + InstalledRule() + "' | sudo tee /etc/udev/rules.d/70-rotalux-fan.rules",
+        "sudo udevadm control --reload", "sudo udevadm trigger --subsystem-match=hidraw",
+        R"("THE FAN" in rotalux(1))"}},
+      {EPERM,
+       "Operation not permitted",
+       {"sudo tee /etc/udev/rules.d/70-rotalux-fan.rules", "sudo udevadm control --reload",
+        "sudo udevadm trigger --subsystem-match=hidraw"}},
+      {ENODEV, "No such device", {"plug it in again"}},
+      {ENOENT, "No such file or directory", {"plug it in again"}},
+      {EBUSY, "Device or resource busy", {R"(see "THE FAN" in rotalux(1))"}},
+  };
+  for (const OneLineCase& c : cases) {
+    SCOPED_TRACE(c.reason);
+    const std::string reason = FanUnopenedReason(c.error);
+    const std::string line = FanUnopenedLine("/dev/hidraw3", c.error);
+    EXPECT_EQ(reason.find('\n'), std::string::npos) << reason;
+    EXPECT_EQ(line, "the fan at /dev/hidraw3 " + reason);
+    EXPECT_EQ(reason, "cannot be opened: " + c.reason + " \u2014 " + FanFix(c.error));
+    const std::string fix = FanFix(c.error);
+    std::size_t at = 0;
+    for (const std::string& step : c.fixSteps) {
+      const std::size_t found = fix.find(step, at);
+      ASSERT_NE(found, std::string::npos) << step << " after " << at << " in: " << fix;
+      at = found + step.size();
+    }
+  }
+  // Only a lack of rights is mended with the rule.
+  for (int error : {ENODEV, EBUSY}) {
+    EXPECT_EQ(FanFix(error).find("udevadm"), std::string::npos) << FanFix(error);
+  }
+}
+
 TEST(FanAccessText, NoFanSaysWhatToCheckAndWhereToReadOn) {
   EXPECT_EQ(NoFanText(),
             "no fan connected (USB 0c45:7701): plug it in; when it is plugged in and still not "

@@ -1,0 +1,317 @@
+#include "transfer/fan_group_download.h"
+
+#include <gtest/gtest.h>
+
+#include <cerrno>
+#include <chrono>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "fake_fans/simulated_hid.h"
+#include "support/transfer_doubles.h"
+#include "transfer/fan_access_text.h"
+
+namespace rotalux {
+namespace {
+
+using testing::ManualClock;
+using testing::ManualTimer;
+using testing::RecordingUi;
+using testing::SteppedReaders;
+using testing::TestImage;
+
+using Boxes = std::vector<std::pair<std::string, std::string>>;
+using Messages = std::vector<std::string>;
+
+// More ticks than the answer limit lasts.
+constexpr int kEnoughTicks = 2 * (kAnswerLimit / kUsbTimerInterval);
+// Short enough that a silent fan fails while the others are still running.
+constexpr auto kShortLimit = std::chrono::milliseconds(50);
+
+FanBehaviour Fan(const std::function<void(FanBehaviour&)>& change) {
+  FanBehaviour behaviour;
+  change(behaviour);
+  return behaviour;
+}
+
+// The timer and the reader of one fan's link, moved by the test.
+struct FanParts {
+  ManualTimer timer;
+  SteppedReaders readers;
+  DeviceLink* link = nullptr;
+};
+
+// A group download on simulated fans; every fan's link has a timer and a
+// reader of its own, and all of them share one clock.
+class FanGroupDownloadTest : public ::testing::Test {
+ protected:
+  FanGroupDownloadTest() {
+    hid.Register([this](DeviceChange change) { group.OnDeviceChange(change); });
+    group.onEnd = [this] { endsAfterMessages.push_back(ui.messages.size()); };
+  }
+
+  void Start(std::chrono::milliseconds answerLimit = kAnswerLimit) {
+    group.Start(DiscoverFans(hid), image, answerLimit);
+  }
+
+  // One 5 ms step: each reader takes the answers there are, each enabled
+  // timer ticks, and device changes reach the interface thread.
+  void Tick() {
+    for (const auto& fan : fans) fan->readers.Step();
+    clock.now += kUsbTimerInterval;
+    for (const auto& fan : fans) {
+      if (fan->timer.Enabled()) fan->link->CheckAnswer();
+    }
+    hid.DeliverDeviceChanges();
+  }
+
+  bool TickUntilReceived(const std::string& fan, int count) {
+    for (int i = 0; i < kEnoughTicks; ++i) {
+      if (Received(fan) >= count) return true;
+      Tick();
+    }
+    return false;
+  }
+
+  void TickUntilEnded() {
+    for (int i = 0; i < kEnoughTicks && group.Running(); ++i) Tick();
+  }
+
+  int Received(const std::string& fan) { return static_cast<int>(hid.ReceivedReports(fan).size()); }
+
+  SimulatedHid hid;
+  RecordingUi ui;
+  ManualClock clock;
+  // Outlives the group: its links read and stop these readers.
+  std::vector<std::unique_ptr<FanParts>> fans;
+  FanGroupDownload group{[this](DeviceUi& fanUi) {
+                           FanParts& fan = *fans.emplace_back(std::make_unique<FanParts>());
+                           auto link = std::make_unique<DeviceLink>(hid, fan.timer, clock, fanUi,
+                                                                    fan.readers.Starter());
+                           fan.link = link.get();
+                           return link;
+                         },
+                         clock, ui};
+  // For each call of onEnd, how many messages had been shown by then.
+  std::vector<std::size_t> endsAfterMessages;
+  DownloadImage image = TestImage(1);
+};
+
+TEST_F(FanGroupDownloadTest, EveryFanTakesTheWholeImageAndOneSuccessMessageEndsTheGroup) {
+  const std::vector<std::string> paths = {hid.AddFan(), hid.AddFan(), hid.AddFan()};
+  Start();
+  TickUntilEnded();
+
+  for (const std::string& path : paths) EXPECT_EQ(hid.ReceivedBytes(path), image) << path;
+  EXPECT_EQ(ui.messages, Messages{kDownloadSucceededText});
+  EXPECT_EQ(endsAfterMessages, std::vector<std::size_t>{1});
+  EXPECT_TRUE(ui.boxes.empty());
+  ASSERT_EQ(group.Outcomes().size(), paths.size());
+  for (const FanOutcome& outcome : group.Outcomes()) {
+    EXPECT_EQ(outcome.state, FanOutcome::State::Succeeded) << outcome.fan.Name();
+    EXPECT_EQ(outcome.reportsWritten, ReportCount(image));
+    EXPECT_EQ(outcome.reportCount, ReportCount(image));
+  }
+  ASSERT_FALSE(ui.progresses.empty());
+  EXPECT_EQ(ui.progresses.back().state, DownloadProgress::State::Succeeded);
+  EXPECT_EQ(ui.progresses.back().reportsWritten, ReportCount(image));
+  for (const auto& fan : fans) {
+    EXPECT_FALSE(fan->timer.Enabled());
+    EXPECT_FALSE(fan->readers.Running());
+  }
+}
+
+// The first of two fans goes wrong; the second must still take the whole
+// image, and the end message names the first alone.
+struct FailingFan {
+  const char* name = "";
+  FanBehaviour behaviour{};
+  std::string failure{};
+  int reportsWritten = 0;
+  // Unplugs the fan once it has received this many reports.
+  int unplugAfter = 0;
+  // What happens to the fan after discovery found it ready.
+  std::function<void(SimulatedHid&, const std::string&)> beforeStart{};
+  Boxes boxes{};
+  std::optional<std::chrono::milliseconds> elapsed{};
+};
+
+void PrintTo(const FailingFan& fan, std::ostream* out) {
+  *out << fan.name;
+}
+
+class FanGroupDownloadFailingFanTest : public FanGroupDownloadTest,
+                                       public ::testing::WithParamInterface<FailingFan> {};
+
+TEST_P(FanGroupDownloadFailingFanTest, FailsThatFanAloneAndNamesItInTheEndMessage) {
+  const FailingFan& c = GetParam();
+  const std::string failing = hid.AddFan(c.behaviour);
+  const std::string good = hid.AddFan();
+  const std::vector<FanEntry> found = DiscoverFans(hid);
+  if (c.beforeStart) c.beforeStart(hid, failing);
+  group.Start(found, image, kShortLimit);
+  if (c.unplugAfter > 0) {
+    ASSERT_TRUE(TickUntilReceived(failing, c.unplugAfter));
+    hid.Unplug(failing);
+  }
+  TickUntilEnded();
+
+  EXPECT_EQ(hid.ReceivedBytes(good), image);
+  ASSERT_EQ(group.Outcomes().size(), 2u);
+  const FanOutcome& failed = group.Outcomes()[0];
+  EXPECT_EQ(failed.state, FanOutcome::State::Failed);
+  EXPECT_EQ(failed.failure, c.failure);
+  EXPECT_EQ(failed.reportsWritten, c.reportsWritten);
+  if (c.elapsed) {
+    EXPECT_EQ(failed.elapsed, *c.elapsed);
+  }
+  EXPECT_EQ(group.Outcomes()[1].state, FanOutcome::State::Succeeded);
+  EXPECT_EQ(ui.messages, Messages{"USB download failed on 1 of 2 fans:\n1-1: " + c.failure});
+  EXPECT_EQ(endsAfterMessages, std::vector<std::size_t>{1});
+  EXPECT_EQ(ui.boxes, c.boxes);
+  EXPECT_EQ(ui.progresses.back().state, DownloadProgress::State::Failed);
+}
+
+const std::string kForbidden = FanUnopenedLine("sim/hidraw0", EACCES);
+
+INSTANTIATE_TEST_SUITE_P(
+    Faults, FanGroupDownloadFailingFanTest,
+    ::testing::Values(
+        FailingFan{.name = "Unplugged",
+                   .failure = kFanUnpluggedText,
+                   .reportsWritten = 10,
+                   .unplugAfter = 10},
+        // It answers no report: it fails when the limit has passed since the
+        // first one, written at the start.
+        FailingFan{.name = "Silent",
+                   .behaviour = Fan([](FanBehaviour& fan) { fan.faults.silentAfter = 0; }),
+                   .failure = kDownloadUnansweredText,
+                   .reportsWritten = 1,
+                   .elapsed = kShortLimit},
+        // A dark report of the end block needs no answer, so the download
+        // goes on to its end with a hole in the fan's memory.
+        FailingFan{.name = "WriteFails",
+                   .behaviour = Fan([](FanBehaviour& fan) {
+                     fan.failedWrites = {{51, WriteOutcome::FailedAtOnce}};
+                   }),
+                   .failure = kDownloadFailedText,
+                   .reportsWritten = 80,
+                   .boxes = {{"1-1: USB Writer Data Error:ERROR_IO_PENDING", "Quillmarsh"}}},
+        FailingFan{.name = "MayNotBeOpened",
+                   .behaviour = Fan([](FanBehaviour& fan) { fan.openError = EACCES; }),
+                   .failure = kForbidden,
+                   .reportsWritten = 0,
+                   .elapsed = std::chrono::milliseconds(0)},
+        FailingFan{.name = "RefusedAfterDiscovery",
+                   .failure = kForbidden,
+                   .reportsWritten = 0,
+                   .beforeStart =
+                       [](SimulatedHid& hid, const std::string& path) {
+                         hid.Behave(path, Fan([](FanBehaviour& fan) { fan.openError = EACCES; }));
+                       }},
+        FailingFan{
+            .name = "GoneAfterDiscovery",
+            .failure = kFanUnpluggedText,
+            .reportsWritten = 0,
+            .beforeStart = [](SimulatedHid& hid, const std::string& path) { hid.Unplug(path); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FanGroupDownloadTest, ProgressIsThatOfTheSlowestFanStillRunning) {
+  const std::string unplugged = hid.AddFan();
+  const std::string silent =
+      hid.AddFan(Fan([](FanBehaviour& fan) { fan.faults.silentAfter = 10; }));
+  const std::string fast = hid.AddFan();
+  Start();
+  ASSERT_TRUE(TickUntilReceived(unplugged, 4));
+  hid.Unplug(unplugged);
+  ASSERT_TRUE(TickUntilReceived(fast, 40));
+
+  // The unplugged fan wrote fewer reports, but it has ended.
+  ASSERT_EQ(group.Outcomes()[0].state, FanOutcome::State::Failed);
+  EXPECT_EQ(group.Outcomes()[0].reportsWritten, 4);
+  EXPECT_EQ(Received(silent), 11);
+  EXPECT_EQ(ui.progresses.back().state, DownloadProgress::State::Running);
+  EXPECT_EQ(ui.progresses.back().reportsWritten, 11);
+  EXPECT_EQ(ui.progresses.back().reportCount, ReportCount(image));
+
+  // The fast fan goes on as the slowest is waiting for its answer.
+  clock.now += kWaitingAfter;
+  Tick();
+  EXPECT_EQ(ui.progresses.back().state, DownloadProgress::State::Waiting);
+  EXPECT_EQ(ui.progresses.back().reportsWritten, 11);
+  EXPECT_EQ(Received(fast), 41);
+}
+
+// A group of one fan ends as the one fan of the window does.
+struct LoneFan {
+  const char* name = "";
+  FanBehaviour behaviour{};
+  Messages messages{};
+  DownloadProgress::State progress = DownloadProgress::State::Running;
+  int unplugAfter = 0;
+};
+
+void PrintTo(const LoneFan& fan, std::ostream* out) {
+  *out << fan.name;
+}
+
+class FanGroupDownloadLoneFanTest : public FanGroupDownloadTest,
+                                    public ::testing::WithParamInterface<LoneFan> {};
+
+TEST_P(FanGroupDownloadLoneFanTest, ShowsThatFansOwnEnd) {
+  const LoneFan& c = GetParam();
+  const std::string fan = hid.AddFan(c.behaviour);
+  Start(kShortLimit);
+  if (c.unplugAfter > 0) {
+    ASSERT_TRUE(TickUntilReceived(fan, c.unplugAfter));
+    hid.Unplug(fan);
+  }
+  TickUntilEnded();
+
+  EXPECT_FALSE(group.Running());
+  EXPECT_EQ(ui.messages, c.messages);
+  EXPECT_EQ(endsAfterMessages, std::vector<std::size_t>{c.messages.size()});
+  ASSERT_FALSE(ui.progresses.empty());
+  EXPECT_EQ(ui.progresses.back().state, c.progress);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, FanGroupDownloadLoneFanTest,
+    ::testing::Values(
+        LoneFan{.name = "Succeeds",
+                .messages = {kDownloadSucceededText},
+                .progress = DownloadProgress::State::Succeeded},
+        LoneFan{.name = "Silent",
+                .behaviour = Fan([](FanBehaviour& fan) { fan.faults.silentAfter = 0; }),
+                .messages = {kDownloadUnansweredText},
+                .progress = DownloadProgress::State::Failed},
+        // Unplugging ends the download quietly: the window shows the fan gone.
+        LoneFan{
+            .name = "Unplugged", .progress = DownloadProgress::State::Stopped, .unplugAfter = 10},
+        LoneFan{.name = "MayNotBeOpened",
+                .behaviour = Fan([](FanBehaviour& fan) { fan.openError = EACCES; }),
+                .messages = {kForbidden},
+                .progress = DownloadProgress::State::Failed}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(FanGroupDownloadTest, StopEndsEveryFanQuietlyAndTheGroupNoLongerRuns) {
+  const std::vector<std::string> paths = {hid.AddFan(), hid.AddFan()};
+  Start();
+  ASSERT_TRUE(TickUntilReceived(paths[1], 10));
+  group.Stop();
+  const std::vector<int> received = {Received(paths[0]), Received(paths[1])};
+  for (int i = 0; i < 20; ++i) Tick();
+
+  EXPECT_FALSE(group.Running());
+  EXPECT_EQ((std::vector<int>{Received(paths[0]), Received(paths[1])}), received);
+  EXPECT_TRUE(ui.messages.empty());
+  EXPECT_TRUE(endsAfterMessages.empty());
+  for (const auto& fan : fans) EXPECT_FALSE(fan->readers.Running());
+}
+
+}  // namespace
+}  // namespace rotalux
