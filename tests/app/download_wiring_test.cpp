@@ -2,46 +2,12 @@
 #include <QStatusBar>
 #include <algorithm>
 
+#include "download_window_fixture.h"
 #include "fan/download_image.h"
-#include "main_window_fixture.h"
 #include "platform/qt_device_link.h"
 
 namespace rotalux {
 namespace {
-
-constexpr char kSuccess[] = "USB download data successfully.";
-constexpr char kConnected[] = "USB Connected.";
-constexpr char kDisconnected[] = "USB Disconnect.";
-
-class DownloadWiringTest : public MainWindowFixture {
- protected:
-  // A fan that arrives after the window was created.
-  std::string PlugInFan(FanBehaviour behaviour = {}) {
-    const std::string fan = hid.AddFan(std::move(behaviour));
-    hid.Unplug(fan);
-    hid.Plug(fan);
-    WaitUntil([&] { return UsbState() == kConnected; });
-    return fan;
-  }
-
-  std::string UsbState() {
-    return Find<QStatusBar>("USBStatusBar")
-        ->findChildren<QLabel*>(Qt::FindDirectChildrenOnly)
-        .at(1)
-        ->text()
-        .toStdString();
-  }
-
-  QString Progress() { return Find<QLabel>("DownloadProgress")->text(); }
-
-  // Clicks Download and waits for the message that ends the download: the success.
-  void DownloadToTheEnd() {
-    const std::size_t shown = prompts.History().size();
-    Click("BtnSend");
-    WaitUntil([&] { return prompts.History().size() > shown; });
-    EXPECT_EQ(prompts.History().back().text, kSuccess);
-  }
-};
 
 TEST_F(DownloadWiringTest, FanPresentAtStartShowsConnected) {
   SimulatedHid withFan;

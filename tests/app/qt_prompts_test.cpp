@@ -4,6 +4,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
+#include <QInputDialog>
 #include <QMessageBox>
 #include <QTest>
 #include <QTimer>
@@ -44,6 +46,37 @@ TEST(QtPrompts, TheYesNoBoxTellsEscAndTheCloseButtonFromNo) {
     AnswerNextBox(c.act, shownButtons);
     EXPECT_EQ(prompts.AskYesNo("You want to save the data?", "Warring"), c.expected) << c.what;
     EXPECT_EQ(shownButtons.size(), 2) << c.what;
+  }
+}
+
+// The choice box offers the choices in order, the first one picked; the
+// keyboard picks another, Enter takes it and Esc cancels.
+TEST(QtPrompts, TheChoiceBoxGivesTheIndexOfThePickedChoiceOrNoneForEsc) {
+  QWidget window;
+  window.show();
+  QtPrompts prompts(&window);
+  const std::vector<std::string> choices = {"1-1.2", "1-1.3", "All fans"};
+  struct Case {
+    std::vector<Qt::Key> keys;
+    std::optional<std::size_t> expected;
+  };
+  for (const Case& c :
+       {Case{{Qt::Key_Return}, 0}, Case{{Qt::Key_Down, Qt::Key_Down, Qt::Key_Return}, 2},
+        Case{{Qt::Key_Down, Qt::Key_Escape}, std::nullopt}}) {
+    QStringList offered;
+    QTimer::singleShot(0, [&] {
+      auto* dialog = qobject_cast<QInputDialog*>(QApplication::activeModalWidget());
+      ASSERT_NE(dialog, nullptr);
+      auto* combo = dialog->findChild<QComboBox*>();
+      ASSERT_NE(combo, nullptr);
+      for (int i = 0; i < combo->count(); ++i) offered << combo->itemText(i);
+      // Arrows move in the list; Enter and Esc go to the box.
+      for (Qt::Key key : c.keys) {
+        QTest::keyClick(key == Qt::Key_Down ? static_cast<QWidget*>(combo) : dialog, key);
+      }
+    });
+    EXPECT_EQ(prompts.AskChoice("Send to which fan?", "LED", choices), c.expected);
+    EXPECT_EQ(offered, QStringList({"1-1.2", "1-1.3", "All fans"}));
   }
 }
 
