@@ -55,6 +55,7 @@ FanGroupDownload::~FanGroupDownload() {
 void FanGroupDownload::Start(const std::vector<FanEntry>& fans, const DownloadImage& image,
                              std::chrono::milliseconds answerLimit) {
   Stop();
+  if (fans.empty()) return;
   // The links show on the fans' UIs: they go first.
   links_.clear();
   fanUis_.clear();
@@ -136,7 +137,9 @@ void FanGroupDownload::ShowGroupProgress() {
   for (std::size_t i = 0; i < outcomes_.size(); ++i) {
     const FanOutcome& outcome = outcomes_[i];
     if (outcome.state != FanOutcome::State::Running) continue;
-    if (!slowest || outcome.reportsWritten < slowest->reportsWritten) {
+    // Of two fans as far as each other, a waiting one is the slower.
+    if (!slowest || outcome.reportsWritten < slowest->reportsWritten ||
+        (outcome.reportsWritten == slowest->reportsWritten && fanUis_[i]->waiting && !waiting)) {
       slowest = &outcome;
       waiting = fanUis_[i]->waiting;
     }
