@@ -120,20 +120,26 @@ class InstallDeps(unittest.TestCase):
     def test_a_held_lock_is_waited_for_with_one_line(self):
         self.statuses.write_text("cmake=unknown\n")
         lists_lock = self.root / "lists" / "lock"
+        # The holder lets go once the script has said that it waits, however
+        # long the script takes to get there.
         holder = subprocess.Popen(
             [sys.executable, "-c", textwrap.dedent(f"""\
-                import fcntl, sys, time
+                import fcntl, sys
                 lock = open("{lists_lock}", "w")
                 fcntl.lockf(lock, fcntl.LOCK_EX)
                 print("held", flush=True)
-                time.sleep(2.5)
-                """)], stdout=subprocess.PIPE, text=True)
+                sys.stdin.readline()
+                """)], stdin=subprocess.PIPE, stdout=subprocess.PIPE, text=True)
         self.addCleanup(holder.wait)
         self.assertEqual(holder.stdout.readline(), "held\n")
-        run = self.run_script()
+        script = subprocess.Popen([str(SCRIPT)], env=self.env, stdout=subprocess.PIPE,
+                                  stderr=subprocess.PIPE, text=True)
+        said = [script.stdout.readline(), script.stdout.readline()]
+        holder.stdin.close()
         holder.stdout.close()
-        self.assertEqual(run.returncode, 0, run.stderr)
-        self.assertEqual(run.stdout.splitlines(), [
+        rest, errors = script.communicate(timeout=30)
+        self.assertEqual(script.returncode, 0, errors)
+        self.assertEqual("".join(said).splitlines() + rest.splitlines(), [
             "Installing: cmake",
             f"install-deps: waiting up to 600 s for {lists_lock}, held by another install or"
             " update",
