@@ -50,20 +50,25 @@ const std::vector<Command>& Commands() {
        "the font is not installed, 2 on bad arguments or a ROW the mode does not accept",
        RunNew},
       {"send",
-       "FILE.led [--timeout S] [--simulated-fan [--silent-after K] [--wrong-echo-at K] "
-       "[--unplug-at K]]",
-       "downloads a message file to the fan; fails when it stops answering for S s (10, at "
-       "least 0.1); --simulated-fan sends to a fan in the program that misbehaves as "
-       "rotalux-virtual-fan's options say",
-       "0 when the fan took the whole table, 1 when FILE cannot be read, no fan can be opened "
-       "or the download fails, 2 on bad arguments",
+       "FILE.led [--fan NODE|PORT | --all] [--timeout S] [--simulated-fan [--silent-after K] "
+       "[--wrong-echo-at K] [--unplug-at K]]...",
+       "downloads a message file to the first fan, to the fan named by --fan, or to every fan "
+       "at once with --all, one result line per fan; fails when a fan stops answering for S s "
+       "(10, at least 0.1); each --simulated-fan adds a fan in the program that misbehaves as "
+       "rotalux-virtual-fan's options after it say",
+       "0 when every fan took the whole table, 1 when FILE cannot be read, the fan named is "
+       "not there, a fan cannot be opened or a download fails, 2 on bad arguments",
        RunSend},
       {"hit", "--mode en|cn X Y",
        "prints the cell that a press at point (X, Y) of the picture editor's 500 x 500 grid "
        "toggles, as POSITION BIT, or none",
        "0 when the cell or none is printed, 2 on bad arguments", RunHit},
-      {"list", "", "prints the paths of the fans connected now",
-       "0 also when no fan is connected, 2 on bad arguments", RunList},
+      {"list", "[--json]",
+       "prints the fans connected now, one a line (or a JSON array): node, port path, serial, "
+       "and ready or why it cannot be opened with the fix",
+       "0 when some fan is ready or none is connected, 1 when none of the fans may be opened, "
+       "2 on bad arguments",
+       RunList},
   };
   return commands;
 }
