@@ -6,29 +6,35 @@
 namespace rotalux {
 
 bool HidLink::FindDevice() {
-  for (const HidDeviceInfo& device : backend_.Enumerate()) {
+  const std::vector<HidDeviceInfo> devices = backend_.Enumerate();
+  const HidDeviceInfo* first = nullptr;
+  for (const HidDeviceInfo& device : devices) {
     if (!IsFan(device) || !IsSelected(selector_, device.path, device.port)) continue;
-    connected_.store(true);
-    if (HoldsLiveHandlesOf(device.path)) return true;
-    DropHandles();
-    devicePath_ = device.path;
-    // A failed open leaves its handle empty while the link counts as
-    // connected: writes are then skipped and reads retried.
-    openError_ = 0;
-    auto read = Open(device.path);
-    auto write = Open(device.path);
-    {
-      std::lock_guard lock(handlesMutex_);
-      readHandle_ = std::move(read);
-      writeHandle_ = std::move(write);
-      ++openings_;
+    // The fan held comes before one listed ahead of it: a fan plugged in
+    // during a download does not take it over.
+    if (HoldsLiveHandlesOf(device.path)) {
+      connected_.store(true);
+      return true;
     }
-    readEvent_.Set();
-    return true;
+    if (!first) first = &device;
   }
   DropHandles();
   openError_ = 0;
-  return false;
+  if (!first) return false;
+  connected_.store(true);
+  devicePath_ = first->path;
+  // A failed open leaves its handle empty while the link counts as
+  // connected: writes are then skipped and reads retried.
+  auto read = Open(first->path);
+  auto write = Open(first->path);
+  {
+    std::lock_guard lock(handlesMutex_);
+    readHandle_ = std::move(read);
+    writeHandle_ = std::move(write);
+    ++openings_;
+  }
+  readEvent_.Set();
+  return true;
 }
 
 bool HidLink::OpenDevice() {

@@ -23,11 +23,11 @@ class HidLink {
   // a port path, names; an empty selector (the first) takes any fan.
   void BindTo(std::string selector) { selector_ = std::move(selector); }
 
-  // Enumerates afresh and finds the first interface that is the fan. When
-  // it is still at the path of the handles held and they work, it keeps
-  // them: the fan's answers queue on the open read handle, and one that
-  // arrived after a report was written would die with a dropped handle.
-  // Otherwise it drops the handles, found or not, and opens new ones.
+  // Enumerates afresh and finds the fan: the one of the handles held while
+  // it is still at their path and they work, and then it keeps them (the
+  // fan's answers queue on the open read handle, and one that arrived after
+  // a report was written would die with a dropped handle); otherwise the
+  // first fan listed, for which it drops the handles and opens new ones.
   bool FindDevice();
 
   // Drops both handles; the next discovery opens new ones.

@@ -111,5 +111,26 @@ TEST_F(FanDiscoveryTest, ALinkBoundToAFanLosesItWhenItIsUnpluggedThoughAnotherFa
   EXPECT_EQ(link.DevicePath(), second);
 }
 
+// A fan that comes back ahead of the one a link holds, as a fan plugged in
+// during a download may be listed first, does not take the link over.
+TEST_F(FanDiscoveryTest, ALinkKeepsTheFanItHoldsWhenAnotherIsListedAheadOfIt) {
+  hid.Behave(second, {});
+  hid.Unplug(first);
+  HidLink link(hid);
+  ASSERT_TRUE(link.OpenDevice());
+  ASSERT_EQ(link.DevicePath(), second);
+
+  hid.Plug(first);
+  EXPECT_TRUE(link.FindDevice());
+  EXPECT_EQ(link.DevicePath(), second);
+  EXPECT_EQ(link.Openings(), 1u);
+  EXPECT_EQ(hid.OpenCount(first), 0);
+
+  // Once its fan has gone, the link takes the first fan listed.
+  hid.Unplug(second);
+  EXPECT_TRUE(link.FindDevice());
+  EXPECT_EQ(link.DevicePath(), first);
+}
+
 }  // namespace
 }  // namespace rotalux
