@@ -39,8 +39,14 @@ GBENCH_FIGURES = [
     ("one discovery on the simulated fan", "device_benchmark", "DiscoveryOnTheSimulatedFan",
      "listing the simulated interfaces", "ListingTheSimulatedInterfaces"),
 ]
-DOWNLOAD = ("8-line download, real 5 ms timer, simulated fan", "device_benchmark",
-            "EightLineDownloadToAFanThatAnswersAtOnce")
+# (figure, benchmark) of device_benchmark: each is measured against one fan's pace. Two
+# fans download side by side, so they too must keep within 1.05 x that floor.
+DOWNLOAD_PROGRAM = "device_benchmark"
+DOWNLOADS = [
+    ("8-line download, real 5 ms timer, simulated fan",
+     "EightLineDownloadToAFanThatAnswersAtOnce"),
+    ("2 fans, 8 lines each, at once", "EightLineDownloadToTwoFansAtOnce"),
+]
 
 # Eight Chinese lines, each turning, so that the GIF's frames all differ.
 GIF_ROWS = [f"第{n}行旋转风扇@1,1,1" for n in range(1, 9)]
@@ -158,19 +164,18 @@ def measure(build, repetitions, min_time):
     programs = {}
     for _, program, name, _, floor in GBENCH_FIGURES:
         programs.setdefault(program, set()).update({name, floor})
-    programs[DOWNLOAD[1]].add(DOWNLOAD[2])
     medians = {}
     for program, names in programs.items():
-        # The download runs a fixed number of times on its own real timer.
-        timed = sorted(names - {DOWNLOAD[2]})
-        medians.update(gbench_medians(build / "tests/benchmarks" / program, timed,
+        medians.update(gbench_medians(build / "tests/benchmarks" / program, sorted(names),
                                       repetitions, min_time))
     for name, _, benchmark, floor_name, floor in GBENCH_FIGURES:
         figures.append(figure(name, medians[benchmark], floor_name, medians[floor], "s"))
-    download = gbench_medians(build / "tests/benchmarks" / DOWNLOAD[1], [DOWNLOAD[2]],
-                              repetitions, min_time)[DOWNLOAD[2]]
-    figures.append(figure(DOWNLOAD[0], download, "320 reports x 5 ms",
-                          EIGHT_LINE_REPORTS * REPORT_TICK_S, "s"))
+    # The downloads run a fixed number of times on their own real timers, interleaved.
+    downloads = gbench_medians(build / "tests/benchmarks" / DOWNLOAD_PROGRAM,
+                               [benchmark for _, benchmark in DOWNLOADS], repetitions, min_time)
+    for name, benchmark in DOWNLOADS:
+        figures.append(figure(name, downloads[benchmark], "320 reports x 5 ms",
+                              EIGHT_LINE_REPORTS * REPORT_TICK_S, "s"))
     figures.extend(start_figures(build, repetitions))
     figures.append(gif_figure(build, repetitions, medians["BM_TickAndRepaintFullDisc"]))
     return figures

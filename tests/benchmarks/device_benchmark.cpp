@@ -1,5 +1,7 @@
 // The speed of a download and of one discovery. An eight-line download is
-// 320 reports at one per 5 ms tick: it must take at most 1.1 x 1600 ms.
+// 320 reports at one per 5 ms tick: it must take at most 1.1 x 1600 ms. Two
+// fans at once must take at most 1.05 x the same 1600 ms: each has its own
+// link, timer and reader, so their downloads run side by side.
 // Run: device_benchmark --benchmark_repetitions=7 (or scripts/bench, which takes medians).
 
 #include <benchmark/benchmark.h>
@@ -7,13 +9,17 @@
 #include <QCoreApplication>
 #include <QEventLoop>
 #include <QTimer>
+#include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "fake_fans/simulated_hid.h"
 #include "platform/hidapi_backend.h"
 #include "platform/qt_device_link.h"
+#include "transfer/fan_discovery.h"
+#include "transfer/fan_group_download.h"
 #include "transfer/hid_link.h"
 
 namespace rotalux {
@@ -21,6 +27,7 @@ namespace {
 
 constexpr int kEightLineReports = 320;
 constexpr double kBoundMs = 1.1 * kEightLineReports * 5;
+constexpr double kTwoFansBoundMs = 1.05 * kEightLineReports * 5;
 
 // Ends the event loop when the download has ended, one way or another.
 class QuietUi : public DeviceUi {
@@ -66,6 +73,41 @@ void EightLineDownloadToAFanThatAnswersAtOnce(benchmark::State& state) {
   state.counters["bound_ms"] = kBoundMs;
 }
 BENCHMARK(EightLineDownloadToAFanThatAnswersAtOnce)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
+
+// The same image to two fans at once, each on a QtDeviceLink of its own as the
+// window and rotalux-cli send make them.
+void EightLineDownloadToTwoFansAtOnce(benchmark::State& state) {
+  Application();
+  const std::vector<std::uint8_t> image(kEightLineReports * kPayloadBytes, 0x5A);
+  for (auto _ : state) {
+    QEventLoop loop;
+    SimulatedHid hid;
+    hid.AddFan();
+    hid.AddFan();
+    QuietUi ui(loop);
+    SteadyClock clock;
+    FanGroupDownload group(
+        [&](DeviceUi& fanUi) { return std::make_unique<QtDeviceLink>(hid, fanUi); }, clock, ui);
+    group.onEnd = [&] { loop.quit(); };
+    group.Start(DiscoverFans(hid), image);
+    if (group.Running()) loop.exec();
+    const std::vector<FanOutcome>& outcomes = group.Outcomes();
+    const bool everyFanTookIt =
+        outcomes.size() == 2 &&
+        std::all_of(outcomes.begin(), outcomes.end(), [&](const FanOutcome& outcome) {
+          return outcome.state == FanOutcome::State::Succeeded &&
+                 hid.ReceivedReports(outcome.fan.path).size() == kEightLineReports;
+        });
+    if (!ui.succeeded || !everyFanTookIt) {
+      state.SkipWithError("the download did not succeed on both fans");
+    }
+  }
+  state.counters["bound_ms"] = kTwoFansBoundMs;
+}
+BENCHMARK(EightLineDownloadToTwoFansAtOnce)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(1)
     ->UseRealTime();
