@@ -20,14 +20,9 @@ class CliSend : public ::testing::Test {
 
   // A message file of the given rows, and the SHA-256 of its download image.
   std::string MessageFile(const QString& name, const QStringList& rows, std::string& sha256) {
-    const QString led = dir_.filePath(name + ".led");
-    const QString bin = dir_.filePath(name + ".bin");
-    EXPECT_EQ(Cli(QStringList{"new", "-o", led} + rows).status, 0);
-    EXPECT_EQ(Cli({"image", led, "-o", bin}).status, 0);
-    QFile image(bin);
-    EXPECT_TRUE(image.open(QIODevice::ReadOnly));
-    sha256 =
-        QCryptographicHash::hash(image.readAll(), QCryptographicHash::Sha256).toHex().toStdString();
+    QByteArray image;
+    const QString led = MessageImage(name, rows, image);
+    sha256 = QCryptographicHash::hash(image, QCryptographicHash::Sha256).toHex().toStdString();
     return led.toStdString();
   }
 
