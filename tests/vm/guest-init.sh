@@ -26,7 +26,8 @@ for module in hid uhid hid-generic; do
 done
 # The udev monitor of the programs hears of a device only once udevd has.
 /lib/systemd/systemd-udevd --daemon --resolve-names=never || setup_failed "udevd did not start"
-# reports, sha256 and wrong_echo_at of /data/eight.led, found on the build machine.
+# reports, sha256, wrong_echo_at, unplug_at and sha256_to_unplug of
+# /data/eight.led, found on the build machine.
 . /data/expected
 
 checks=0
@@ -253,6 +254,55 @@ send_fails() {
   grep -qF "$expected" /tmp/send.err || { echo "expected: $expected"; return 1; }
 }
 
+# What --all or --fan prints for a fan that took the whole image.
+took_all() {
+  echo "$1: USB download data successfully. (reports: $reports of $reports, elapsed: "
+}
+
+# A download to both fans at once: a result line for each, and each fan
+# received the whole image.
+send_all_reaches_both() {
+  start_two_fans || return 1
+  send_then_stop /data/eight.led --all
+  exited 0 && has_lines /tmp/send.out 2 || return 1
+  for port in "$port_a" "$port_b"; do
+    has_line_starting /tmp/send.out "$(took_all "$port")" &&
+      received "$port" "$reports" "$sha256" || return 1
+  done
+  joined /tmp/send.out
+}
+
+# send --fan reaches the fan named, by its port or by its node, and no
+# other: the fan at PORT received the whole image, the other nothing.
+send_reaches_one() {
+  how=$1 port=$2
+  other=$port_a
+  [ "$port" != "$port_a" ] || other=$port_b
+  start_two_fans || return 1
+  case $how in
+    port) fan=$port ;;
+    node) fan=$(fan_node "$port") ;;
+  esac
+  send_then_stop /data/eight.led --fan "$fan"
+  exited 0 && has_lines /tmp/send.out 1 && has_line_starting /tmp/send.out "$(took_all "$port")" &&
+    received "$port" "$reports" "$sha256" && received "$other" 0 || return 1
+  joined /tmp/send.out
+}
+
+# One fan unplugged mid-download to both: exit status 1, its line says so,
+# and the other fan still received the whole image.
+send_all_one_unplugged() {
+  start_two_fans --unplug-at "$unplug_at" || return 1
+  send_then_stop /data/eight.led --all --timeout 3
+  exited 1 && has_lines /tmp/send.out 2 || return 1
+  has_line_starting /tmp/send.out \
+    "$port_a: USB download failed: the fan was unplugged (reports: " &&
+    has_line_starting /tmp/send.out "$(took_all "$port_b")" &&
+    received "$port_a" "$unplug_at" "$sha256_to_unplug" &&
+    received "$port_b" "$reports" "$sha256" || return 1
+  joined /tmp/send.out
+}
+
 # A user who may not open the fans: list names each one with the cause and
 # the fix and exits 1; send names the first one's on one line.
 fans_without_rights() {
@@ -286,7 +336,11 @@ check send send_delivers_the_image
 check silent-fan send_fails "$unanswered" --silent-after 30
 check wrong-first-answer send_fails "$unanswered" --wrong-echo-at 1
 check wrong-echo send_fails "$unanswered" --wrong-echo-at "$wrong_echo_at"
-check unplugged-fan send_fails "$unplugged" --unplug-at 30
+check unplugged-fan send_fails "$unplugged" --unplug-at "$unplug_at"
+check send-all send_all_reaches_both
+check send-fan-port send_reaches_one port "$port_b"
+check send-fan-node send_reaches_one node "$port_a"
+check send-all-one-unplugged send_all_one_unplugged
 check no-rights fans_without_rights
 # One test of the program; its last line is what it measured.
 real_fan_test() {
@@ -303,7 +357,7 @@ for test in RealFanTest.FanUnpluggedMidDownloadStopsItAndASendAfterItComesBackSu
   check "$test" real_fan_test "$test"
 done
 
-if [ "$failures" -eq 0 ] && [ "$checks" -eq 12 ]; then
+if [ "$failures" -eq 0 ] && [ "$checks" -eq 16 ]; then
   echo "VM-DEVICE-TEST: PASS"
 else
   echo "VM-DEVICE-TEST: FAIL ($failures of $checks checks failed)"
