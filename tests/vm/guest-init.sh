@@ -289,8 +289,9 @@ send_reaches_one() {
   joined /tmp/send.out
 }
 
-# One fan unplugged mid-download to both: exit status 1, its line says so,
-# and the other fan still received the whole image.
+# One fan unplugged mid-download to both, at a report it must answer: exit
+# status 1, its line says so, and the other fan still received the whole
+# image.
 send_all_one_unplugged() {
   start_two_fans --unplug-at "$unplug_at" || return 1
   send_then_stop /data/eight.led --all --timeout 3
@@ -336,7 +337,7 @@ check send send_delivers_the_image
 check silent-fan send_fails "$unanswered" --silent-after 30
 check wrong-first-answer send_fails "$unanswered" --wrong-echo-at 1
 check wrong-echo send_fails "$unanswered" --wrong-echo-at "$wrong_echo_at"
-check unplugged-fan send_fails "$unplugged" --unplug-at "$unplug_at"
+check unplugged-fan send_fails "$unplugged" --unplug-at 30
 check send-all send_all_reaches_both
 check send-fan-port send_reaches_one port "$port_b"
 check send-fan-node send_reaches_one node "$port_a"
