@@ -26,86 +26,213 @@ for module in hid uhid hid-generic; do
 done
 # The udev monitor of the programs hears of a device only once udevd has.
 /lib/systemd/systemd-udevd --daemon --resolve-names=never || setup_failed "udevd did not start"
-# reports, sha256 and wrong_echo_at of /data/eight.led, found on the build machine.
+# reports, sha256, wrong_echo_at, unplug_at and sha256_to_unplug of
+# /data/eight.led, found on the build machine.
 . /data/expected
 
 checks=0
 failures=0
-fan_pid=
 
-# Runs one check: PASS with its last line, or FAIL with all it printed.
+# Two fans side by side, as on a hub: the ports the checks plug fans in at.
+port_a=1-1.2
+port_b=1-1.3
+
+# Seconds since boot, to the hundredth.
+uptime_s() {
+  cut -d' ' -f1 /proc/uptime
+}
+
+# Runs one check: PASS with its last line, or FAIL with all it printed, and
+# the seconds it took; then unplugs the fans it left plugged in.
 check() {
   name=$1
   shift
   checks=$((checks + 1))
-  if "$@" >/tmp/check.out 2>&1; then
-    echo "CHECK PASS $name: $(tail -n 1 /tmp/check.out)"
+  started=$(uptime_s)
+  "$@" >/tmp/check.out 2>&1
+  result=$?
+  took=$(awk -v from="$started" -v to="$(uptime_s)" 'BEGIN { printf "%.1f s", to - from }')
+  if [ "$result" -eq 0 ]; then
+    echo "CHECK PASS $name ($took): $(tail -n 1 /tmp/check.out)"
   else
-    echo "CHECK FAIL $name"
+    echo "CHECK FAIL $name ($took)"
     sed 's/^/  | /' /tmp/check.out
     failures=$((failures + 1))
   fi
-  stop_fan
+  stop_fans
 }
 
-# Plugs the virtual fan in with the given options and waits until udev has
-# announced its hidraw node.
+# Plugs a virtual fan in at PORT, with the serial number SN-PORT and the
+# options given, and waits until udev has announced its hidraw node. Once
+# stopped, it has printed what it received to /tmp/fan-PORT.out.
 start_fan() {
-  rotalux-virtual-fan "$@" >/tmp/fan.out 2>/tmp/fan.err &
+  fan_port=$1
+  shift
+  rotalux-virtual-fan --phys "$fan_port" --serial "SN-$fan_port" "$@" \
+    >"/tmp/fan-$fan_port.out" 2>"/tmp/fan-$fan_port.err" &
   fan_pid=$!
+  echo "$fan_pid" >"/tmp/fan-$fan_port.pid"
   for _ in $(seq 300); do
-    fan_node >/dev/null && break
+    fan_node "$fan_port" >/dev/null && break
     kill -0 "$fan_pid" 2>/dev/null || break
     sleep 0.1
   done
   udevadm settle
-  fan_node >/dev/null || { echo "the virtual fan never appeared"; cat /tmp/fan.err; return 1; }
+  fan_node "$fan_port" >/dev/null || {
+    echo "the virtual fan at $fan_port never appeared"
+    cat "/tmp/fan-$fan_port.err"
+    return 1
+  }
 }
 
-# The fan's hidraw node, as the kernel made it.
+# Plugs fans in at port_a, with the options given, and at port_b.
+start_two_fans() {
+  start_fan "$port_a" "$@" && start_fan "$port_b"
+}
+
+# The hidraw node the kernel made for the fan at PORT.
 fan_node() {
-  for node in /sys/bus/hid/devices/0003:0C45:7701.*/hidraw/hidraw*; do
-    [ -e "$node" ] && echo "/dev/${node##*/}" && return 0
+  for hid_device in /sys/bus/hid/devices/0003:0C45:7701.*; do
+    grep -qxF "HID_PHYS=$1" "$hid_device/uevent" 2>/dev/null || continue
+    for hidraw in "$hid_device"/hidraw/hidraw*; do
+      [ -e "$hidraw" ] && echo "/dev/${hidraw##*/}" && return 0
+    done
   done
   return 1
 }
 
-# Unplugs the fan; what it received is then in /tmp/fan.out.
+# Unplugs the fan at PORT; what it received is then in /tmp/fan-PORT.out.
 stop_fan() {
-  [ -n "$fan_pid" ] || return 0
+  [ -f "/tmp/fan-$1.pid" ] || return 0
+  fan_pid=$(cat "/tmp/fan-$1.pid")
+  rm "/tmp/fan-$1.pid"
   kill -TERM "$fan_pid"
   wait "$fan_pid"
-  fan_pid=
   udevadm settle
 }
 
-list_shows_the_fan() {
-  start_fan || return 1
-  node=$(fan_node)
-  listed=$(rotalux-cli list)
-  echo "rotalux-cli list: $listed"
-  [ "$listed" = "$node" ] || { echo "expected $node"; return 1; }
+# Unplugs every fan still plugged in.
+stop_fans() {
+  for pid_file in /tmp/fan-*.pid; do
+    [ -e "$pid_file" ] || continue
+    pid_file=${pid_file#/tmp/fan-}
+    stop_fan "${pid_file%.pid}"
+  done
+}
+
+# Whether the stopped fan at PORT received COUNT reports and, when SHA256 is
+# given, payload bytes with that digest.
+received() {
+  fan_out=/tmp/fan-$1.out
+  echo "$1 received $(sed -n 's/^reports: //p' "$fan_out") reports," \
+    "sha256 $(sed -n 's/^sha256: //p' "$fan_out")"
+  grep -qx "reports: $2" "$fan_out" || { echo "expected $2 reports"; return 1; }
+  [ -z "${3:-}" ] || grep -qx "sha256: $3" "$fan_out" || { echo "expected sha256 $3"; return 1; }
+}
+
+# Runs rotalux-cli send with the arguments given, its output in
+# /tmp/send.out and /tmp/send.err and its exit status in $status, then
+# unplugs every fan so that each has printed what it received.
+send_then_stop() {
+  echo "rotalux-cli send $*"
+  timeout 60 rotalux-cli send "$@" >/tmp/send.out 2>/tmp/send.err
+  status=$?
+  stop_fans
+  cat /tmp/send.out /tmp/send.err
+}
+
+# Runs rotalux-cli with the arguments given as user nobody, who is not at a
+# seat and so gets nothing from the rule's uaccess tag; its output in
+# /tmp/nobody.out and /tmp/nobody.err and its exit status in $status.
+as_nobody() {
+  echo "rotalux-cli $* (as nobody)"
+  su -s /bin/sh nobody -c "unset XDG_RUNTIME_DIR; exec rotalux-cli $*" \
+    >/tmp/nobody.out 2>/tmp/nobody.err
+  status=$?
+  cat /tmp/nobody.out /tmp/nobody.err
+}
+
+exited() {
+  [ "$status" -eq "$1" ] || { echo "exit status $status, not $1"; return 1; }
+}
+
+# Whether FILE has COUNT lines.
+has_lines() {
+  lines=$(wc -l <"$1")
+  [ "$lines" -eq "$2" ] || { echo "$lines lines in $1, not $2"; return 1; }
+}
+
+# Whether a line of FILE begins with TEXT, taken as it is.
+has_line_starting() {
+  text=$2 awk 'index($0, ENVIRON["text"]) == 1 { found = 1 } END { exit !found }' "$1" ||
+    { echo "expected a line in $1 that begins: $2"; return 1; }
+}
+
+# Whether COUNT lines of FILE name the fan's udev rule and the two commands
+# that apply it.
+names_the_fix() {
+  for part in /etc/udev/rules.d/70-rotalux-fan.rules "sudo udevadm control --reload" \
+    "sudo udevadm trigger --subsystem-match=hidraw"; do
+    [ "$(grep -cF "$part" "$1")" -eq "$2" ] || { echo "expected on $2 lines: $part"; return 1; }
+  done
+}
+
+# The lines of FILE on one line.
+joined() {
+  sed ':a; N; $!ba; s/\n/ | /g' "$1"
+}
+
+# Each fan on a line of its own with its node, port, serial number and
+# "ready".
+list_shows_both_fans() {
+  start_two_fans || return 1
+  rotalux-cli list >/tmp/list.out
+  status=$?
+  cat /tmp/list.out
+  exited 0 && has_lines /tmp/list.out 2 || return 1
+  for port in "$port_a" "$port_b"; do
+    grep -qxF "$(fan_node "$port")  port $port  serial SN-$port  ready" /tmp/list.out ||
+      { echo "expected the line of the fan at $port"; return 1; }
+  done
+  joined /tmp/list.out
+}
+
+# The list as JSON, read with the VM's JSON reader: an array of two objects,
+# each with a fan's node, port, serial number and "ready": true, and no more.
+list_json_shows_both_fans() {
+  start_two_fans || return 1
+  rotalux-cli list --json >/tmp/list.json
+  status=$?
+  cat /tmp/list.json
+  exited 0 || return 1
+  awk -f /opt/rotalux/json-paths.awk /tmp/list.json >/tmp/list.paths || return 1
+  : >/tmp/list.expected
+  for port in "$port_a" "$port_b"; do
+    node=$(fan_node "$port")
+    at=$(sed -n "s|^\(\[[0-9]*\]\)\.node=\"$node\"\$|\1|p" /tmp/list.paths)
+    printf '%s.node="%s"\n%s.port="%s"\n%s.serial="SN-%s"\n%s.ready=true\n' \
+      "$at" "$node" "$at" "$port" "$at" "$port" "$at" >>/tmp/list.expected
+  done
+  sort /tmp/list.expected >/tmp/list.wanted
+  sort /tmp/list.paths | diff /tmp/list.wanted - || return 1
+  echo "read as JSON: $(joined /tmp/list.wanted)"
 }
 
 # The fan's udev rule applies to the virtual fan too, which has no USB
 # device above it.
 rule_tags_the_fan() {
-  start_fan || return 1
-  tags=$(udevadm info --query=property "$(fan_node)" | grep '^TAGS=')
-  echo "$(fan_node): $tags"
+  start_fan "$port_a" || return 1
+  tags=$(udevadm info --query=property "$(fan_node "$port_a")" | grep '^TAGS=')
+  echo "$(fan_node "$port_a"): $tags"
   case $tags in *:uaccess:*) ;; *) return 1 ;; esac
 }
 
 send_delivers_the_image() {
-  start_fan || return 1
-  timeout 60 rotalux-cli send /data/eight.led >/tmp/send.out 2>/tmp/send.err
-  status=$?
-  stop_fan
-  cat /tmp/send.out /tmp/send.err /tmp/fan.out
-  [ "$status" -eq 0 ] || { echo "exit status $status"; return 1; }
+  start_fan "$port_a" || return 1
+  send_then_stop /data/eight.led
+  exited 0 || return 1
   grep -qx "USB download data successfully." /tmp/send.out || return 1
-  grep -qx "reports: $reports" /tmp/fan.out || { echo "expected $reports reports"; return 1; }
-  grep -qx "sha256: $sha256" /tmp/fan.out || { echo "expected sha256: $sha256"; return 1; }
+  received "$port_a" "$reports" "$sha256" || return 1
   elapsed=$(sed -n 's/^elapsed: \(.*\) s$/\1/p' /tmp/send.out)
   # One report per 5 ms tick is the floor.
   awk -v elapsed="$elapsed" -v reports="$reports" 'BEGIN {
@@ -119,43 +246,103 @@ send_delivers_the_image() {
 send_fails() {
   expected=$1
   shift
-  start_fan "$@" || return 1
-  timeout 60 rotalux-cli send --timeout 3 /data/eight.led >/tmp/send.out 2>/tmp/send.err
-  status=$?
-  stop_fan
-  cat /tmp/send.out /tmp/send.err
-  [ "$status" -eq 1 ] || { echo "exit status $status, not 1"; return 1; }
+  start_fan "$port_a" "$@" || return 1
+  send_then_stop --timeout 3 /data/eight.led
+  exited 1 || return 1
   [ ! -s /tmp/send.out ] || { echo "printed on stdout"; return 1; }
-  [ "$(wc -l </tmp/send.err)" -eq 1 ] || { echo "not one line on stderr"; return 1; }
+  has_lines /tmp/send.err 1 || return 1
   grep -qF "$expected" /tmp/send.err || { echo "expected: $expected"; return 1; }
 }
 
-# A user who is not at a seat gets nothing from the rule's uaccess tag and
-# may not open the fan: send names the node, the cause and the fix.
-send_without_rights() {
-  start_fan || return 1
-  node=$(fan_node)
-  su -s /bin/sh nobody -c "unset XDG_RUNTIME_DIR; exec rotalux-cli send /data/eight.led" \
-    >/tmp/send.out 2>/tmp/send.err
-  status=$?
-  cat /tmp/send.err
-  [ "$status" -eq 1 ] || { echo "exit status $status, not 1"; return 1; }
-  grep -qxF "rotalux-cli: the fan at $node cannot be opened: Permission denied" /tmp/send.err ||
-    { echo "expected the node and the cause"; return 1; }
-  grep -qxF "  sudo udevadm trigger --subsystem-match=hidraw" /tmp/send.err ||
-    { echo "expected the fix"; return 1; }
-  tail -n 1 /tmp/send.err
+# What --all or --fan prints for a fan that took the whole image.
+took_all() {
+  echo "$1: USB download data successfully. (reports: $reports of $reports, elapsed: "
+}
+
+# A download to both fans at once: a result line for each, and each fan
+# received the whole image.
+send_all_reaches_both() {
+  start_two_fans || return 1
+  send_then_stop /data/eight.led --all
+  exited 0 && has_lines /tmp/send.out 2 || return 1
+  for port in "$port_a" "$port_b"; do
+    has_line_starting /tmp/send.out "$(took_all "$port")" &&
+      received "$port" "$reports" "$sha256" || return 1
+  done
+  joined /tmp/send.out
+}
+
+# send --fan reaches the fan named, by its port or by its node, and no
+# other: the fan at PORT received the whole image, the other nothing.
+send_reaches_one() {
+  how=$1 port=$2
+  other=$port_a
+  [ "$port" != "$port_a" ] || other=$port_b
+  start_two_fans || return 1
+  case $how in
+    port) fan=$port ;;
+    node) fan=$(fan_node "$port") ;;
+  esac
+  send_then_stop /data/eight.led --fan "$fan"
+  exited 0 && has_lines /tmp/send.out 1 && has_line_starting /tmp/send.out "$(took_all "$port")" &&
+    received "$port" "$reports" "$sha256" && received "$other" 0 || return 1
+  joined /tmp/send.out
+}
+
+# One fan unplugged mid-download to both, at a report it must answer: exit
+# status 1, its line says so, and the other fan still received the whole
+# image.
+send_all_one_unplugged() {
+  start_two_fans --unplug-at "$unplug_at" || return 1
+  send_then_stop /data/eight.led --all --timeout 3
+  exited 1 && has_lines /tmp/send.out 2 || return 1
+  has_line_starting /tmp/send.out \
+    "$port_a: USB download failed: the fan was unplugged (reports: " &&
+    has_line_starting /tmp/send.out "$(took_all "$port_b")" &&
+    received "$port_a" "$unplug_at" "$sha256_to_unplug" &&
+    received "$port_b" "$reports" "$sha256" || return 1
+  joined /tmp/send.out
+}
+
+# A user who may not open the fans: list names each one with the cause and
+# the fix and exits 1; send names the first one's on one line.
+fans_without_rights() {
+  start_two_fans || return 1
+  for port in "$port_a" "$port_b"; do
+    rights=$(stat -c '%a %U' "$(fan_node "$port")")
+    [ "$rights" = "600 root" ] || { echo "$(fan_node "$port") is $rights, not 600 root"; return 1; }
+  done
+  as_nobody list
+  exited 1 && has_lines /tmp/nobody.out 2 && names_the_fix /tmp/nobody.out 2 || return 1
+  for port in "$port_a" "$port_b"; do
+    has_line_starting /tmp/nobody.out \
+      "$(fan_node "$port")  port $port  serial SN-$port  cannot be opened: Permission denied — " ||
+      return 1
+  done
+  as_nobody send /data/eight.led
+  exited 1 && has_lines /tmp/nobody.err 1 && names_the_fix /tmp/nobody.err 1 || return 1
+  [ ! -s /tmp/nobody.out ] || { echo "printed on stdout"; return 1; }
+  nodes="$(fan_node "$port_a")|$(fan_node "$port_b")"
+  grep -qE "^rotalux-cli: the fan at ($nodes) cannot be opened: Permission denied — " /tmp/nobody.err ||
+    { echo "expected a fan's node and the cause"; return 1; }
+  cat /tmp/nobody.err
 }
 
 unanswered="rotalux-cli: USB download failed: the fan did not answer."
-check list list_shows_the_fan
+unplugged="rotalux-cli: download failed: the fan was unplugged"
+check list list_shows_both_fans
+check list-json list_json_shows_both_fans
 check udev-rule rule_tags_the_fan
 check send send_delivers_the_image
 check silent-fan send_fails "$unanswered" --silent-after 30
 check wrong-first-answer send_fails "$unanswered" --wrong-echo-at 1
 check wrong-echo send_fails "$unanswered" --wrong-echo-at "$wrong_echo_at"
-check unplugged-fan send_fails "rotalux-cli: download failed: the fan was unplugged" --unplug-at 30
-check no-rights send_without_rights
+check unplugged-fan send_fails "$unplugged" --unplug-at 30
+check send-all send_all_reaches_both
+check send-fan-port send_reaches_one port "$port_b"
+check send-fan-node send_reaches_one node "$port_a"
+check send-all-one-unplugged send_all_one_unplugged
+check no-rights fans_without_rights
 # One test of the program; its last line is what it measured.
 real_fan_test() {
   vm_real_fan_test --gtest_filter="$1" --gtest_brief=1 >/tmp/test.out 2>&1
@@ -171,7 +358,7 @@ for test in RealFanTest.FanUnpluggedMidDownloadStopsItAndASendAfterItComesBackSu
   check "$test" real_fan_test "$test"
 done
 
-if [ "$failures" -eq 0 ] && [ "$checks" -eq 11 ]; then
+if [ "$failures" -eq 0 ] && [ "$checks" -eq 16 ]; then
   echo "VM-DEVICE-TEST: PASS"
 else
   echo "VM-DEVICE-TEST: FAIL ($failures of $checks checks failed)"

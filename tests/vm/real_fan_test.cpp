@@ -8,11 +8,15 @@
 #include <QLabel>
 #include <QStatusBar>
 #include <QTest>
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
+#include <iterator>
 #include <mutex>
+#include <set>
+#include <string>
 #include <thread>
 
 #include "app/main_form.h"
@@ -84,20 +88,38 @@ class PluggedFan {
   std::optional<Clock::time_point> pluggedInAt_;
 };
 
-std::size_t EntriesOf(const char* folder) {
-  const std::filesystem::directory_iterator entries(folder);
-  return std::distance(begin(entries), end(entries));
+std::set<std::string> EntriesOf(const char* folder) {
+  std::set<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    names.insert(entry.path().filename().string());
+  }
+  return names;
 }
 
-// Open files and threads of this process.
+// Open files and threads of this process; the threads by their ids.
 struct Resources {
-  std::size_t files = EntriesOf("/proc/self/fd");
-  std::size_t threads = EntriesOf("/proc/self/task");
-  bool operator==(const Resources&) const = default;
+  std::size_t files = EntriesOf("/proc/self/fd").size();
+  std::set<std::string> threads = EntriesOf("/proc/self/task");
 };
 
 std::ostream& operator<<(std::ostream& out, const Resources& r) {
-  return out << r.files << " files, " << r.threads << " threads";
+  return out << r.files << " files, " << r.threads.size() << " threads";
+}
+
+// The threads of `now` that were not there `before`.
+std::set<std::string> NewThreads(const Resources& before, const Resources& now) {
+  std::set<std::string> added;
+  std::set_difference(now.threads.begin(), now.threads.end(), before.threads.begin(),
+                      before.threads.end(), std::inserter(added, added.end()));
+  return added;
+}
+
+// Whether `now` has as many files open as `before` and no thread that was not
+// there then. A thread is listed for a moment after it has been joined, so
+// one that `before` counted may be gone now; a thread left behind has an id
+// of its own.
+bool NothingLeftBehind(const Resources& before, const Resources& now) {
+  return now.files == before.files && NewThreads(before, now).empty();
 }
 
 class RealFanTest : public ::testing::Test {
@@ -176,9 +198,11 @@ TEST_F(RealFanTest, PlugCyclesLeaveNoFileOrThreadBehind) {
     ASSERT_TRUE(cycle(number)) << "cycle " << number << " hung";
   }
   // A write's thread ends on its own just after the write returns.
-  WaitUntil([&] { return Resources() == before; });
+  WaitUntil([&] { return NothingLeftBehind(before, Resources()); });
   const Resources after;
-  EXPECT_EQ(after, before);
+  EXPECT_EQ(after.files, before.files);
+  EXPECT_EQ(NewThreads(before, after), std::set<std::string>{})
+      << "threads left behind; before " << before << ", after " << after;
   EXPECT_TRUE(ui.messages.empty());
   std::cout << "measured: " << kPlugCycles << " cycles; before " << before << ", after " << after
             << "\n";
