@@ -103,11 +103,12 @@ std::vector<HidDeviceInfo> HidapiBackend::Enumerate() {
 }
 
 std::shared_ptr<HidHandle> HidapiBackend::Open(const std::string& path) {
-  // hid_open_path does not say why it failed; opening the node first leaves
+  // hid_open_path does not say why it failed; trying the node first leaves
   // the reason (no rights, most often) in errno.
-  const int node = open(path.c_str(), O_RDWR | O_CLOEXEC);
-  if (node < 0) return nullptr;
-  close(node);
+  if (const int error = Probe(path)) {
+    errno = error;
+    return nullptr;
+  }
   hid_device* device = hid_open_path(path.c_str());
   if (!device) return nullptr;
   return std::make_shared<HidapiHandle>(device, gate_);
