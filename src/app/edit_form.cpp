@@ -8,6 +8,7 @@
 #include <QRadioButton>
 #include <QScreen>
 #include <QShortcut>
+#include <tuple>
 
 #include "app/font_text_dialog.h"
 #include "app/form_fonts.h"
@@ -90,14 +91,9 @@ void TEditForm::BuildControls() {
   OkBtn = CommandButton(this, "OkBtn", kOkBtnY);
   CancelBtn = CommandButton(this, "CancelBtn", kCancelBtnY);
   UndoBtn = CommandButton(this, "UndoBtn", kUndoBtnY);
-  UndoBtn->setText(kUndoCaption);
   RedoBtn = CommandButton(this, "RedoBtn", kRedoBtnY);
-  RedoBtn->setText(kRedoCaption);
   ImportBtn = CommandButton(this, "ImportBtn", kImportBtnY);
-  ImportBtn->setText(kImportCaption);
   FontTextBtn = CommandButton(this, "FontTextBtn", kFontTextBtnY);
-  FontTextBtn->setText(kFontTextCaption);
-  FontTextBtn->setToolTip(kFontTextTip);
 }
 
 void TEditForm::ConnectHandlers() {
@@ -236,6 +232,16 @@ void TEditForm::DrawGrid() {
   AngleGroupBox->setTitle(QString::fromUtf8(captions.angleGroup));
   OkBtn->setText(QString::fromUtf8(captions.ok));
   CancelBtn->setText(QString::fromUtf8(captions.cancel));
+  const std::tuple<QPushButton*, const char*, const char*> commands[] = {
+      {UndoBtn, captions.undo, captions.undoTip},
+      {RedoBtn, captions.redo, captions.redoTip},
+      {ImportBtn, captions.import, captions.importTip},
+      {FontTextBtn, captions.fontText, captions.fontTextTip},
+  };
+  for (const auto& [button, caption, tip] : commands) {
+    button->setText(QString::fromUtf8(caption));
+    button->setToolTip(QString::fromUtf8(tip));
+  }
   MainImage->Redraw();
   ShowState();
 }

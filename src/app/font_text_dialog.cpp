@@ -5,22 +5,21 @@
 #include <QFormLayout>
 #include <QLineEdit>
 
-#include "editor/editor_texts.h"
 #include "editor/font_text.h"
 
 namespace rotalux {
 
 FontTextDialog::FontTextDialog(QWidget* parent)
-    : PictureSourceDialog(kFontTextTitle, parent),
+    : PictureSourceDialog(parent),
       textEdit_(new QLineEdit(this)),
       fontBox_(new QFontComboBox(this)),
-      boldBox_(new QCheckBox(kBoldCaption, this)) {
+      boldBox_(new QCheckBox(this)) {
   setObjectName("FontTextDialog");
   textEdit_->setObjectName("TextEdit");
   fontBox_->setObjectName("FontBox");
   boldBox_->setObjectName("BoldBox");
-  Form()->insertRow(0, kTextCaption, textEdit_);
-  Form()->insertRow(1, kFontCaption, fontBox_);
+  InsertRow(0, textEdit_);
+  InsertRow(1, fontBox_);
   Form()->insertRow(2, QString(), boldBox_);
   connect(textEdit_, &QLineEdit::textChanged, this, &FontTextDialog::DrawText);
   connect(fontBox_, &QFontComboBox::currentFontChanged, this, &FontTextDialog::DrawText);
@@ -29,6 +28,11 @@ FontTextDialog::FontTextDialog(QWidget* parent)
 
 void FontTextDialog::Start(LanguageMode mode) {
   mode_ = mode;
+  const SourceCaptions captions = SourceCaptionsIn(mode);
+  ShowCaptions(captions.fontTextTitle, captions);
+  SetRowCaption(textEdit_, captions.text);
+  SetRowCaption(fontBox_, captions.font);
+  boldBox_->setText(QString::fromUtf8(captions.bold));
   textEdit_->setFocus();
   DrawText();
 }

@@ -2,21 +2,20 @@
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
+#include <QLabel>
 #include <QVBoxLayout>
 
 #include "app/form_fonts.h"
 #include "app/threshold_controls.h"
-#include "editor/editor_texts.h"
 
 namespace rotalux {
 
-PictureSourceDialog::PictureSourceDialog(const char* title, QWidget* parent)
+PictureSourceDialog::PictureSourceDialog(QWidget* parent)
     : QDialog(parent), form_(new QFormLayout), threshold_(new ThresholdControls(this)) {
-  setWindowTitle(title);
   setFont(WindowFont());
   auto* buttons = new QDialogButtonBox(QDialogButtonBox::Ok | QDialogButtonBox::Cancel, this);
   buttons->setObjectName("SourceButtons");
-  form_->addRow(kThresholdCaption, threshold_);
+  InsertRow(0, threshold_);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(form_);
   layout->addWidget(buttons);
@@ -27,6 +26,23 @@ PictureSourceDialog::PictureSourceDialog(const char* title, QWidget* parent)
 
 ColumnImage PictureSourceDialog::Picture() const {
   return PictureColumns(fitted_, mode_, threshold_->Value());
+}
+
+void PictureSourceDialog::ShowCaptions(const char* title, const SourceCaptions& captions) {
+  setWindowTitle(QString::fromUtf8(title));
+  SetRowCaption(threshold_, captions.threshold);
+  threshold_->ShowCaption(captions.invert);
+}
+
+void PictureSourceDialog::InsertRow(int row, QWidget* field) {
+  auto* label = new QLabel(this);
+  label->setBuddy(field);
+  form_->insertRow(row, label, field);
+}
+
+void PictureSourceDialog::SetRowCaption(QWidget* field, const char* caption) {
+  if (auto* label = qobject_cast<QLabel*>(form_->labelForField(field)))
+    label->setText(QString::fromUtf8(caption));
 }
 
 void PictureSourceDialog::SetPicture(const Raster& picture, LanguageMode mode) {

@@ -2,9 +2,11 @@
 
 #include <QDialog>
 
+#include "editor/editor_texts.h"
 #include "editor/picture_columns.h"
 
 class QFormLayout;
+class QWidget;
 
 namespace rotalux {
 
@@ -17,7 +19,7 @@ class PictureSourceDialog : public QDialog {
   Q_OBJECT
 
  public:
-  PictureSourceDialog(const char* title, QWidget* parent);
+  explicit PictureSourceDialog(QWidget* parent);
 
   // The picture as the line would hold it with the controls as they are.
   ColumnImage Picture() const;
@@ -29,8 +31,14 @@ class PictureSourceDialog : public QDialog {
   // A new picture, fitted to the mode's line; the level moves to the
   // picture's Otsu level and the change is reported.
   void SetPicture(const Raster& picture, LanguageMode mode);
-  // The rows a dialog adds above the threshold controls.
+  // Adds a row above the threshold controls (or below the rows added
+  // before), its caption set later by SetRowCaption.
+  void InsertRow(int row, QWidget* field);
   QFormLayout* Form() const { return form_; }
+  // The title and the threshold row's captions in the language of `captions`.
+  void ShowCaptions(const char* title, const SourceCaptions& captions);
+  // The caption of the form row that holds `field`.
+  void SetRowCaption(QWidget* field, const char* caption);
 
  private:
   QFormLayout* form_;

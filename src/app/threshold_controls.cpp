@@ -6,15 +6,14 @@
 #include <QSlider>
 #include <QSpinBox>
 
-#include "editor/editor_texts.h"
-
 namespace rotalux {
 
 ThresholdControls::ThresholdControls(QWidget* parent)
     : QWidget(parent),
       slider_(new QSlider(Qt::Horizontal, this)),
       spinBox_(new QSpinBox(this)),
-      invertBox_(new QCheckBox(kInvertCaption, this)) {
+      invertBox_(new QCheckBox(this)) {
+  setObjectName("ThresholdControls");
   slider_->setObjectName("ThresholdSlider");
   spinBox_->setObjectName("ThresholdSpinBox");
   invertBox_->setObjectName("InvertBox");
@@ -41,6 +40,10 @@ void ThresholdControls::SetLevel(int level) {
   const QSignalBlocker spinBoxBlocker(spinBox_);
   slider_->setValue(level);
   spinBox_->setValue(level);
+}
+
+void ThresholdControls::ShowCaption(const char* invert) {
+  invertBox_->setText(QString::fromUtf8(invert));
 }
 
 }  // namespace rotalux

@@ -21,6 +21,7 @@ class ThresholdControls : public QWidget {
   Threshold Value() const;
   // Moves both controls to `level` without reporting a change.
   void SetLevel(int level);
+  void ShowCaption(const char* invert);
 
  signals:
   void changed();

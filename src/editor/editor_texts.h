@@ -11,23 +11,6 @@ inline constexpr char kDataChangedQuestion[] = "Data has been changed, the need 
 inline constexpr char kDataChangedCaption[] = "Data archiving";
 
 inline constexpr char kEditorCaption[] = "Editor";
-// The history buttons read the same in both languages.
-inline constexpr char kUndoCaption[] = "Undo";
-inline constexpr char kRedoCaption[] = "Redo";
-
-// The buttons and small dialogs that make a picture from outside the grid,
-// the same in both languages.
-inline constexpr char kImportCaption[] = "Import…";
-inline constexpr char kFontTextCaption[] = "Text…";
-inline constexpr char kFontTextTip[] = "Text in any font…";
-inline constexpr char kImportTitle[] = "Import picture";
-inline constexpr char kFontTextTitle[] = "Text in any font";
-inline constexpr char kFileCaption[] = "File:";
-inline constexpr char kTextCaption[] = "Text:";
-inline constexpr char kFontCaption[] = "Font:";
-inline constexpr char kBoldCaption[] = "Bold";
-inline constexpr char kThresholdCaption[] = "Threshold:";
-inline constexpr char kInvertCaption[] = "Invert";
 
 // The pictures Import… offers.
 inline const FileFilter kPictureFiles{"Pictures", "*.png *.jpg *.jpeg *.bmp *.gif *.svg *.svgz"};
@@ -37,8 +20,31 @@ struct EditorCaptions {
   const char* angleGroup;
   const char* ok;
   const char* cancel;
+  const char* undo;
+  const char* redo;
+  const char* import;
+  const char* fontText;
+  const char* undoTip;
+  const char* redoTip;
+  const char* importTip;
+  const char* fontTextTip;
 };
 
 EditorCaptions EditorCaptionsIn(LanguageMode mode);
+
+// The captions of the two small dialogs that make a picture from a file or
+// from text in a font, set by language each time one opens.
+struct SourceCaptions {
+  const char* importTitle;
+  const char* fontTextTitle;
+  const char* file;
+  const char* text;
+  const char* font;
+  const char* bold;
+  const char* threshold;
+  const char* invert;
+};
+
+SourceCaptions SourceCaptionsIn(LanguageMode mode);
 
 }  // namespace rotalux

@@ -4,7 +4,9 @@
 #include <QDialogButtonBox>
 #include <QDir>
 #include <QFontComboBox>
+#include <QFormLayout>
 #include <QGroupBox>
+#include <QLabel>
 #include <QRadioButton>
 #include <QSpinBox>
 
@@ -228,7 +230,7 @@ TEST_F(EditFormTest, InChineseTheDialogHasChineseCaptionsAndDrawsTheLineOnTheChi
             QStringLiteral("旋转角度:    "));
   EXPECT_EQ(Dialog()->findChild<QPushButton*>("OkBtn")->text(), QStringLiteral("确定    "));
   EXPECT_EQ(Dialog()->findChild<QPushButton*>("CancelBtn")->text(), QStringLiteral("放弃    "));
-  EXPECT_EQ(Dialog()->findChild<QPushButton*>("UndoBtn")->text(), "Undo");
+  EXPECT_EQ(Dialog()->findChild<QPushButton*>("UndoBtn")->text(), QStringLiteral("撤销"));
   EXPECT_EQ(Dialog()->windowTitle(), "Editor");
   EXPECT_EQ(Grid(), AsGrid(Rendered(QStringLiteral("旋转风扇"))));
   // Drawn with the Chinese grid, though the view drew the English one before.
@@ -239,6 +241,75 @@ TEST_F(EditFormTest, InChineseTheDialogHasChineseCaptionsAndDrawsTheLineOnTheChi
 }
 
 const std::string kArrow = ROTALUX_SOURCE_DIR "/tests/app/pictures/arrow.png";
+
+// What the editor's own buttons and its two picture dialogs say in one
+// interface language.
+struct EditorLanguage {
+  const char* button;  // the language button that chooses it
+  std::array<std::pair<const char*, const char*>, 4> commands;  // caption, tooltip
+  const char* importTitle;
+  const char* fontTextTitle;
+  std::array<const char*, 6> rows;  // File, Text, Font, Bold, Threshold, Invert
+};
+
+const EditorLanguage kEditorLanguages[] = {
+    {"BtnCn",
+     {{{"撤销", "撤销 (Ctrl+Z)"},
+       {"重做", "重做 (Ctrl+Shift+Z)"},
+       {"导入…", "导入图片 (Ctrl+O)"},
+       {"文字…", "任意字体的文字…"}}},
+     "导入图片",
+     "任意字体的文字",
+     {"文件:", "文字:", "字体:", "粗体", "阈值:", "反相"}},
+    {"BtnEng",
+     {{{"Undo", "Undo (Ctrl+Z)"},
+       {"Redo", "Redo (Ctrl+Shift+Z)"},
+       {"Import…", "Import a picture (Ctrl+O)"},
+       {"Text…", "Text in any font…"}}},
+     "Import picture",
+     "Text in any font",
+     {"File:", "Text:", "Font:", "Bold", "Threshold:", "Invert"}},
+};
+
+QString RowCaption(QDialog* dialog, const char* field) {
+  auto* form = dialog->findChild<QFormLayout*>();
+  auto* label = qobject_cast<QLabel*>(form->labelForField(dialog->findChild<QWidget*>(field)));
+  return label ? label->text() : QStringLiteral("(no label)");
+}
+
+// Chinese first, then back to English: the dialogs, made once, follow each switch.
+TEST_F(EditFormTest, TheEditorButtonsAndPictureDialogsSpeakTheInterfaceLanguage) {
+  for (const EditorLanguage& language : kEditorLanguages) {
+    SCOPED_TRACE(language.button);
+    prompts.QueueAnswer(false);
+    Click(language.button);
+    OpenEditor();
+    const char* names[] = {"UndoBtn", "RedoBtn", "ImportBtn", "FontTextBtn"};
+    for (int i = 0; i < 4; ++i) {
+      const auto* button = Dialog()->findChild<QPushButton*>(names[i]);
+      EXPECT_EQ(button->text(), QString::fromUtf8(language.commands[i].first)) << names[i];
+      EXPECT_EQ(button->toolTip(), QString::fromUtf8(language.commands[i].second)) << names[i];
+    }
+
+    ClickIn("FontTextBtn");
+    EXPECT_EQ(FontText()->windowTitle(), QString::fromUtf8(language.fontTextTitle));
+    EXPECT_EQ(RowCaption(FontText(), "TextEdit"), QString::fromUtf8(language.rows[1]));
+    EXPECT_EQ(RowCaption(FontText(), "FontBox"), QString::fromUtf8(language.rows[2]));
+    EXPECT_EQ(In<QCheckBox>(FontText(), "BoldBox")->text(), QString::fromUtf8(language.rows[3]));
+    EXPECT_EQ(In<QCheckBox>(FontText(), "InvertBox")->text(), QString::fromUtf8(language.rows[5]));
+    Press(FontText(), QDialogButtonBox::Cancel);
+
+    prompts.QueueFileName(kArrow);
+    ClickIn("ImportBtn");
+    ASSERT_TRUE(Import()->isVisible());
+    EXPECT_EQ(Import()->windowTitle(), QString::fromUtf8(language.importTitle));
+    EXPECT_EQ(RowCaption(Import(), "FileLabel"), QString::fromUtf8(language.rows[0]));
+    EXPECT_EQ(In<QCheckBox>(Import(), "InvertBox")->text(), QString::fromUtf8(language.rows[5]));
+    EXPECT_EQ(RowCaption(Import(), "ThresholdControls"), QString::fromUtf8(language.rows[4]));
+    Press(Import(), QDialogButtonBox::Cancel);
+    ClickIn("CancelBtn");
+  }
+}
 
 // The arrow as the line shows it with the threshold controls at `threshold`.
 ColumnImage ArrowLine(LanguageMode mode, std::optional<Threshold> threshold = std::nullopt) {
