@@ -13,6 +13,7 @@
 #include "app/form_fonts.h"
 #include "app/grid_view.h"
 #include "app/picture_import_dialog.h"
+#include "app/spoken_caption.h"
 #include "editor/editor_texts.h"
 #include "editor/picture_file.h"
 #include "files/shown_path.h"
@@ -49,6 +50,12 @@ QPushButton* CommandButton(QWidget* parent, const char* name, int y) {
   return button;
 }
 
+void SetCaption(QAbstractButton* button, const char* caption) {
+  const QString text = QString::fromUtf8(caption);
+  button->setText(text);
+  NameAfterCaption(button, text);
+}
+
 }  // namespace
 
 TEditForm::TEditForm(MessageTable& table, Prompts& prompts, QWidget* parent)
@@ -82,6 +89,12 @@ void TEditForm::BuildControls() {
     auto* button = new QRadioButton(kAngleCaptions[step], AngleGroupBox);
     button->setObjectName(QStringLiteral("AngleRB%1").arg(step + 1));
     button->setProperty("Tag", step);
+    // The captions say degrees, but a step turns the picture by 30 of its 156 columns.
+    button->setAccessibleName(QStringLiteral("Angle %1").arg(kAngleCaptions[step]));
+    button->setAccessibleDescription(
+        QStringLiteral("The stored picture turned by %1 of its %2 columns")
+            .arg(step * GridEditor::kPositionsPerAngleStep)
+            .arg(kColumns));
     button->move(kAngleButtonX, kAngleButtonY[step]);
     angleButtons_[step] = button;
   }
@@ -90,13 +103,13 @@ void TEditForm::BuildControls() {
   OkBtn = CommandButton(this, "OkBtn", kOkBtnY);
   CancelBtn = CommandButton(this, "CancelBtn", kCancelBtnY);
   UndoBtn = CommandButton(this, "UndoBtn", kUndoBtnY);
-  UndoBtn->setText(kUndoCaption);
+  SetCaption(UndoBtn, kUndoCaption);
   RedoBtn = CommandButton(this, "RedoBtn", kRedoBtnY);
-  RedoBtn->setText(kRedoCaption);
+  SetCaption(RedoBtn, kRedoCaption);
   ImportBtn = CommandButton(this, "ImportBtn", kImportBtnY);
-  ImportBtn->setText(kImportCaption);
+  SetCaption(ImportBtn, kImportCaption);
   FontTextBtn = CommandButton(this, "FontTextBtn", kFontTextBtnY);
-  FontTextBtn->setText(kFontTextCaption);
+  SetCaption(FontTextBtn, kFontTextCaption);
   FontTextBtn->setToolTip(kFontTextTip);
 }
 
@@ -233,9 +246,11 @@ void TEditForm::MainImageMouseUp() {
 
 void TEditForm::DrawGrid() {
   const EditorCaptions captions = EditorCaptionsIn(editor_.Mode());
-  AngleGroupBox->setTitle(QString::fromUtf8(captions.angleGroup));
-  OkBtn->setText(QString::fromUtf8(captions.ok));
-  CancelBtn->setText(QString::fromUtf8(captions.cancel));
+  const QString angleGroup = QString::fromUtf8(captions.angleGroup);
+  AngleGroupBox->setTitle(angleGroup);
+  NameAfterCaption(AngleGroupBox, angleGroup);
+  SetCaption(OkBtn, captions.ok);
+  SetCaption(CancelBtn, captions.cancel);
   MainImage->Redraw();
   ShowState();
 }

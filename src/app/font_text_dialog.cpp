@@ -5,6 +5,7 @@
 #include <QFormLayout>
 #include <QLineEdit>
 
+#include "app/spoken_caption.h"
 #include "editor/editor_texts.h"
 #include "editor/font_text.h"
 
@@ -19,6 +20,10 @@ FontTextDialog::FontTextDialog(QWidget* parent)
   textEdit_->setObjectName("TextEdit");
   fontBox_->setObjectName("FontBox");
   boldBox_->setObjectName("BoldBox");
+  NameAfterCaption(textEdit_, kTextCaption);
+  // The list is named by its form label; the field in it, where the family is
+  // typed, has a name of its own.
+  NameAfterCaption(fontBox_->lineEdit(), kFontCaption);
   Form()->insertRow(0, kTextCaption, textEdit_);
   Form()->insertRow(1, kFontCaption, fontBox_);
   Form()->insertRow(2, QString(), boldBox_);

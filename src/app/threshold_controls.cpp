@@ -6,6 +6,7 @@
 #include <QSlider>
 #include <QSpinBox>
 
+#include "app/spoken_caption.h"
 #include "editor/editor_texts.h"
 
 namespace rotalux {
@@ -18,6 +19,8 @@ ThresholdControls::ThresholdControls(QWidget* parent)
   slider_->setObjectName("ThresholdSlider");
   spinBox_->setObjectName("ThresholdSpinBox");
   invertBox_->setObjectName("InvertBox");
+  NameAfterCaption(slider_, kThresholdCaption);
+  NameAfterCaption(spinBox_, kThresholdCaption);
   slider_->setRange(0, kLevels - 1);
   spinBox_->setRange(0, kLevels - 1);
   auto* layout = new QHBoxLayout(this);
