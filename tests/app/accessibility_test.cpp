@@ -191,7 +191,7 @@ TEST_F(AccessibilityTest, CommandNamesFollowTheCaptionsIntoChineseAndBack) {
 }
 
 TEST_F(AccessibilityTest, EditorAndItsDialogsAreNamedInBothLanguages) {
-  for (const char* language : {"BtnEng", "BtnCn"}) {
+  for (const char* language : {"BtnCn", "BtnEng"}) {
     Click(language);
     OpenEditor();
     ExpectEveryControlNamed(Editor(), language);
@@ -208,6 +208,7 @@ TEST_F(AccessibilityTest, EditorAndItsDialogsAreNamedInBothLanguages) {
     QTest::mouseClick(Editor()->findChild<QAbstractButton*>("OkBtn"), Qt::LeftButton);
   }
 
+  // The dialogs in English, the language the loop ends in.
   OpenEditor();
   prompts.QueueFileName(ROTALUX_SOURCE_DIR "/tests/app/pictures/arrow.png");
   QTest::mouseClick(Editor()->findChild<QAbstractButton*>("ImportBtn"), Qt::LeftButton);
