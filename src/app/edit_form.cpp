@@ -14,6 +14,7 @@
 #include "app/form_fonts.h"
 #include "app/grid_view.h"
 #include "app/picture_import_dialog.h"
+#include "app/spoken_caption.h"
 #include "editor/editor_texts.h"
 #include "editor/picture_file.h"
 #include "files/shown_path.h"
@@ -50,6 +51,12 @@ QPushButton* CommandButton(QWidget* parent, const char* name, int y) {
   return button;
 }
 
+void SetCaption(QAbstractButton* button, const char* caption) {
+  const QString text = QString::fromUtf8(caption);
+  button->setText(text);
+  NameAfterCaption(button, text);
+}
+
 }  // namespace
 
 TEditForm::TEditForm(MessageTable& table, Prompts& prompts, QWidget* parent)
@@ -83,6 +90,12 @@ void TEditForm::BuildControls() {
     auto* button = new QRadioButton(kAngleCaptions[step], AngleGroupBox);
     button->setObjectName(QStringLiteral("AngleRB%1").arg(step + 1));
     button->setProperty("Tag", step);
+    // The captions say degrees, but a step turns the picture by 30 of its 156 columns.
+    button->setAccessibleName(QStringLiteral("Angle %1").arg(kAngleCaptions[step]));
+    button->setAccessibleDescription(
+        QStringLiteral("The stored picture turned by %1 of its %2 columns")
+            .arg(step * GridEditor::kPositionsPerAngleStep)
+            .arg(kColumns));
     button->move(kAngleButtonX, kAngleButtonY[step]);
     angleButtons_[step] = button;
   }
@@ -229,9 +242,11 @@ void TEditForm::MainImageMouseUp() {
 
 void TEditForm::DrawGrid() {
   const EditorCaptions captions = EditorCaptionsIn(editor_.Mode());
-  AngleGroupBox->setTitle(QString::fromUtf8(captions.angleGroup));
-  OkBtn->setText(QString::fromUtf8(captions.ok));
-  CancelBtn->setText(QString::fromUtf8(captions.cancel));
+  const QString angleGroup = QString::fromUtf8(captions.angleGroup);
+  AngleGroupBox->setTitle(angleGroup);
+  NameAfterCaption(AngleGroupBox, angleGroup);
+  SetCaption(OkBtn, captions.ok);
+  SetCaption(CancelBtn, captions.cancel);
   const std::tuple<QPushButton*, const char*, const char*> commands[] = {
       {UndoBtn, captions.undo, captions.undoTip},
       {RedoBtn, captions.redo, captions.redoTip},
@@ -239,7 +254,7 @@ void TEditForm::DrawGrid() {
       {FontTextBtn, captions.fontText, captions.fontTextTip},
   };
   for (const auto& [button, caption, tip] : commands) {
-    button->setText(QString::fromUtf8(caption));
+    SetCaption(button, caption);
     button->setToolTip(QString::fromUtf8(tip));
   }
   MainImage->Redraw();

@@ -5,6 +5,7 @@
 #include <QFormLayout>
 #include <QLineEdit>
 
+#include "app/spoken_caption.h"
 #include "editor/font_text.h"
 
 namespace rotalux {
@@ -32,6 +33,9 @@ void FontTextDialog::Start(LanguageMode mode) {
   ShowCaptions(captions.fontTextTitle, captions);
   SetRowCaption(textEdit_, captions.text);
   SetRowCaption(fontBox_, captions.font);
+  // The list is named by its form label; the field in it, where the family is
+  // typed, has a name of its own.
+  NameAfterCaption(fontBox_->lineEdit(), QString::fromUtf8(captions.font));
   boldBox_->setText(QString::fromUtf8(captions.bold));
   textEdit_->setFocus();
   DrawText();

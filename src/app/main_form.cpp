@@ -24,6 +24,7 @@
 #include "app/edit_form.h"
 #include "app/form_fonts.h"
 #include "app/language_texts.h"
+#include "app/spoken_caption.h"
 #include "app/status_bar.h"
 #include "app/table_area.h"
 #include "app/title_labels.h"
@@ -186,11 +187,13 @@ void TMainForm::ShowLanguage(LanguageMode mode) {
   DataScrollBox->verticalScrollBar()->setValue(0);
   for (const LanguageCaption& caption : LanguageCaptions()) {
     const QString text = QString::fromUtf8(caption.In(mode));
-    if (auto* button = findChild<QAbstractButton*>(caption.control)) button->setText(text);
-    if (auto* label = findChild<QLabel*>(caption.control)) {
+    auto* control = findChild<QWidget*>(caption.control);
+    if (auto* button = qobject_cast<QAbstractButton*>(control)) button->setText(text);
+    if (auto* label = qobject_cast<QLabel*>(control)) {
       label->setText(text);
       label->adjustSize();
     }
+    NameAfterCaption(control, text);
   }
   keyboards_.EngPanel->setVisible(mode == LanguageMode::English);
   SymbolKeyboard* keyboard =

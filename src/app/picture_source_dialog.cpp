@@ -6,6 +6,7 @@
 #include <QVBoxLayout>
 
 #include "app/form_fonts.h"
+#include "app/spoken_caption.h"
 #include "app/threshold_controls.h"
 
 namespace rotalux {
@@ -31,7 +32,7 @@ ColumnImage PictureSourceDialog::Picture() const {
 void PictureSourceDialog::ShowCaptions(const char* title, const SourceCaptions& captions) {
   setWindowTitle(QString::fromUtf8(title));
   SetRowCaption(threshold_, captions.threshold);
-  threshold_->ShowCaption(captions.invert);
+  threshold_->ShowCaptions(captions.threshold, captions.invert);
 }
 
 void PictureSourceDialog::InsertRow(int row, QWidget* field) {
@@ -41,8 +42,10 @@ void PictureSourceDialog::InsertRow(int row, QWidget* field) {
 }
 
 void PictureSourceDialog::SetRowCaption(QWidget* field, const char* caption) {
-  if (auto* label = qobject_cast<QLabel*>(form_->labelForField(field)))
-    label->setText(QString::fromUtf8(caption));
+  const QString text = QString::fromUtf8(caption);
+  if (auto* label = qobject_cast<QLabel*>(form_->labelForField(field))) label->setText(text);
+  // A label field is read by what it shows (the file's name), not by its row.
+  if (!qobject_cast<QLabel*>(field)) NameAfterCaption(field, text);
 }
 
 void PictureSourceDialog::SetPicture(const Raster& picture, LanguageMode mode) {

@@ -30,9 +30,22 @@ constexpr int kRowPitch = 26;
 constexpr std::array<int, kRowControls> kLabelTops = {16,  42,  68,  94,  120, 146,
                                                       172, 197, 222, 249, 274, 299};
 
-QComboBox* MakeList(const char* prefix, int row, int x, int top, QWidget* parent) {
+// What a screen reader calls row n's controls: "Line n text", "Line n turn".
+QString SpokenName(int row, const char* part) {
+  return QStringLiteral("Line %1 %2").arg(row).arg(part);
+}
+
+QComboBox* MakeList(const char* prefix, const char* spoken, int row, int x, int top,
+                    QWidget* parent) {
   auto* list = new FittingList(parent);
   list->setObjectName(QStringLiteral("%1%2").arg(prefix).arg(row));
+  // On Linux Qt gives a list's chosen item as its name and leaves its purpose
+  // to the label that has it as buddy; the column heading above cannot be that
+  // label for eight rows, so each list has a label of its own, never shown.
+  auto* name = new QLabel(SpokenName(row, spoken), parent);
+  name->setObjectName(QStringLiteral("%1%2Name").arg(prefix).arg(row));
+  name->hide();
+  name->setBuddy(list);
   list->setProperty("Tag", row);
   list->setGeometry(x, top, kListWidth, kListHeight);
   TakeWheelOnlyWithFocus(list);
@@ -59,10 +72,12 @@ RowControls::RowControls(int row, QWidget* parent) {
   edit_->setGeometry(kEditX, top, kEditWidth, kEditHeight);
   edit_->setFont(DisplayFontAt(kEditFontPixels));
   edit_->setMaxLength(kEditMaxLength);
+  edit_->setAccessibleName(SpokenName(row, "text"));
+  label_->setBuddy(edit_);
 
-  open_ = MakeList("CBA", row, kOpenX, top, parent);
-  close_ = MakeList("CBB", row, kCloseX, top, parent);
-  turn_ = MakeList("CBC", row, kTurnX, top, parent);
+  open_ = MakeList("CBA", "open effect", row, kOpenX, top, parent);
+  close_ = MakeList("CBB", "close effect", row, kCloseX, top, parent);
+  turn_ = MakeList("CBC", "turn", row, kTurnX, top, parent);
 
   if (row > kUsableLines) {
     for (QWidget* control : Controls()) control->hide();

@@ -13,8 +13,10 @@ constexpr int kProgressMargin = 4;
 constexpr char kContactLine[] = "Quillmarsh LED fans";
 constexpr char kDisconnected[] = "USB Disconnect.";
 
-QLabel* MakePanel(int width, QStatusBar* bar) {
+// A panel is read out by its text; the description says what the text is about.
+QLabel* MakePanel(int width, const char* description, QStatusBar* bar) {
   auto* panel = new QLabel(bar);
+  panel->setAccessibleDescription(description);
   panel->setFixedWidth(width);
   panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   bar->addWidget(panel);
@@ -26,15 +28,17 @@ QLabel* MakePanel(int width, QStatusBar* bar) {
 UsbStatusBar::UsbStatusBar(QWidget* form) : QStatusBar(form) {
   setObjectName("USBStatusBar");
   setSizeGripEnabled(false);
+  setAccessibleName("Status");
   setGeometry(0, form->height() - kHeight, form->width(), kHeight);
-  contact_ = MakePanel(kContactWidth, this);
-  usbState_ = MakePanel(kUsbStateWidth, this);
+  contact_ = MakePanel(kContactWidth, "Maker", this);
+  usbState_ = MakePanel(kUsbStateWidth, "Connection to the fan", this);
   contact_->setText(kContactLine);
   usbState_->setText(kDisconnected);
 
   // The progress shares panel 0 so that neither status text changes.
   progress_ = new QLabel(contact_);
   progress_->setObjectName("DownloadProgress");
+  progress_->setAccessibleDescription("Download progress");
   progress_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   progress_->setGeometry(kContactWidth / 2, 0, kContactWidth / 2 - kProgressMargin, kHeight);
 }

@@ -6,6 +6,8 @@
 #include <QSlider>
 #include <QSpinBox>
 
+#include "app/spoken_caption.h"
+
 namespace rotalux {
 
 ThresholdControls::ThresholdControls(QWidget* parent)
@@ -42,7 +44,9 @@ void ThresholdControls::SetLevel(int level) {
   spinBox_->setValue(level);
 }
 
-void ThresholdControls::ShowCaption(const char* invert) {
+void ThresholdControls::ShowCaptions(const char* threshold, const char* invert) {
+  NameAfterCaption(slider_, QString::fromUtf8(threshold));
+  NameAfterCaption(spinBox_, QString::fromUtf8(threshold));
   invertBox_->setText(QString::fromUtf8(invert));
 }
 

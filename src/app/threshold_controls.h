@@ -21,7 +21,8 @@ class ThresholdControls : public QWidget {
   Threshold Value() const;
   // Moves both controls to `level` without reporting a change.
   void SetLevel(int level);
-  void ShowCaption(const char* invert);
+  // The slider and the spin box are named after the threshold row's caption.
+  void ShowCaptions(const char* threshold, const char* invert);
 
  signals:
   void changed();

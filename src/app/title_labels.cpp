@@ -10,6 +10,7 @@ namespace rotalux {
 namespace {
 
 constexpr QRect kAboutButton(512, 19, 20, 20);
+constexpr char kAboutName[] = "About Rotalux";
 
 QLabel* MakeLabel(const char* name, const char* caption, const QRect& place, QWidget* form) {
   auto* label = new QLabel(QString::fromUtf8(caption), form);
@@ -43,7 +44,8 @@ QToolButton* BuildAboutButton(QWidget* form) {
   auto* button = new QToolButton(form);
   button->setObjectName("BtnAbout");
   button->setText("?");
-  button->setToolTip("About Rotalux (F1)");
+  button->setToolTip(QStringLiteral("%1 (F1)").arg(kAboutName));
+  button->setAccessibleName(kAboutName);
   button->setAutoRaise(true);
   // Out of the Tab order of the window's own controls; F1 reaches it.
   button->setFocusPolicy(Qt::NoFocus);
