@@ -441,6 +441,8 @@ TEST_F(EditFormKeyboardTest, ArrowsAndSpaceDrawTheCellsThatClicksOnThemDraw) {
 
 TEST_F(EditFormKeyboardTest, CursorShowsOnlyWhileTheGridHasTheFocusFromTheKeyboard) {
   OpenEditor();
+  // The grid is first in the Tab chain and takes the focus as the dialog opens.
+  ASSERT_TRUE(Image()->hasFocus());
   EXPECT_EQ(Shown(), Painted()) << "opening shows no cursor";
   ClickCell({20, 3});
   ASSERT_TRUE(Image()->hasFocus());
