@@ -113,6 +113,8 @@ void TEditForm::ConnectHandlers() {
   MainImage->onMouseDown = [this](int x, int y) { MainImageMouseDown(x, y); };
   MainImage->onMouseMove = [this](int x, int y) { MainImageMouseMove(x, y); };
   MainImage->onMouseUp = [this](int, int) { MainImageMouseUp(); };
+  MainImage->onCursorStep = [this](CursorStep step) { MainImageCursorStep(step); };
+  MainImage->onToggle = [this] { MainImageToggle(); };
   for (QRadioButton* button : angleButtons_) {
     connect(button, &QRadioButton::clicked, this, &TEditForm::AngleRB1Click);
   }
@@ -238,6 +240,17 @@ void TEditForm::MainImageMouseMove(int x, int y) {
 void TEditForm::MainImageMouseUp() {
   editor_.Release();
   ShowState();
+}
+
+void TEditForm::MainImageCursorStep(CursorStep step) {
+  editor_.MoveCursor(step);
+  MainImage->ShowCursor();
+}
+
+void TEditForm::MainImageToggle() {
+  editor_.ToggleCell(editor_.Cursor());
+  MainImage->ShowCursor();
+  DrawGrid();
 }
 
 void TEditForm::DrawGrid() {

@@ -52,6 +52,8 @@ class TEditForm : public QDialog {
   void MainImageMouseDown(int x, int y);
   void MainImageMouseMove(int x, int y);
   void MainImageMouseUp();
+  void MainImageCursorStep(CursorStep step);
+  void MainImageToggle();
   void DrawGrid();
   void ShowState();
   void CentreOnScreen();

@@ -1,8 +1,11 @@
 #include "app/grid_view.h"
 
+#include <QFocusEvent>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
 #include <cmath>
+#include <optional>
 
 namespace rotalux {
 
@@ -16,6 +19,29 @@ void Forward(const GridView::MouseHandler& handler, const QMouseEvent* event) {
   }
 }
 
+constexpr char kAccessibleName[] = "Picture editor grid";
+constexpr int kCursorPenWidth = 2;
+
+std::optional<CursorStep> StepOf(int key) {
+  switch (key) {
+    case Qt::Key_Left:
+      return CursorStep::Left;
+    case Qt::Key_Right:
+      return CursorStep::Right;
+    case Qt::Key_Up:
+      return CursorStep::Up;
+    case Qt::Key_Down:
+      return CursorStep::Down;
+    default:
+      return std::nullopt;
+  }
+}
+
+bool ByKeyboard(Qt::FocusReason reason) {
+  return reason == Qt::TabFocusReason || reason == Qt::BacktabFocusReason ||
+         reason == Qt::ShortcutFocusReason;
+}
+
 }  // namespace
 
 GridView::GridView(const GridEditor& editor, QWidget* parent)
@@ -26,11 +52,25 @@ GridView::GridView(const GridEditor& editor, QWidget* parent)
   // Moves arrive also without a button held; the editor draws only during a stroke.
   setMouseTracking(true);
   setAttribute(Qt::WA_OpaquePaintEvent);
+  setFocusPolicy(Qt::StrongFocus);
+  setAccessibleName(kAccessibleName);
 }
 
 void GridView::Redraw() {
   stale_ = true;
+  DescribeCursor();
   update();
+}
+
+void GridView::ShowCursor() {
+  cursorShown_ = true;
+  DescribeCursor();
+  update();
+}
+
+void GridView::DescribeCursor() {
+  setAccessibleDescription(
+      QString::fromStdString(CellDescription(editor_.Grid(), editor_.Cursor())));
 }
 
 void GridView::paintEvent(QPaintEvent*) {
@@ -39,7 +79,12 @@ void GridView::paintEvent(QPaintEvent*) {
     painter_->Paint(image_, editor_.Grid());
     stale_ = false;
   }
-  QPainter(this).drawImage(0, 0, image_);
+  QPainter painter(this);
+  painter.drawImage(0, 0, image_);
+  if (!cursorShown_ || !hasFocus()) return;
+  painter.setPen(QPen(palette().color(QPalette::Highlight), kCursorPenWidth));
+  painter.setBrush(Qt::NoBrush);
+  painter.drawPolygon(CellPolygon(editor_.Mode(), editor_.Cursor()));
 }
 
 void GridView::mousePressEvent(QMouseEvent* event) {
@@ -52,6 +97,30 @@ void GridView::mouseMoveEvent(QMouseEvent* event) {
 
 void GridView::mouseReleaseEvent(QMouseEvent* event) {
   Forward(onMouseUp, event);
+}
+
+void GridView::keyPressEvent(QKeyEvent* event) {
+  if (const std::optional<CursorStep> step = StepOf(event->key()); step && onCursorStep) {
+    onCursorStep(*step);
+  } else if (event->key() == Qt::Key_Space && onToggle) {
+    // Held down, the cell would flicker on and off.
+    if (!event->isAutoRepeat()) onToggle();
+  } else {
+    QWidget::keyPressEvent(event);
+  }
+}
+
+void GridView::focusInEvent(QFocusEvent* event) {
+  if (ByKeyboard(event->reason())) cursorShown_ = true;
+  update();
+}
+
+// Leaving the window for a while keeps the cursor for the return.
+void GridView::focusOutEvent(QFocusEvent* event) {
+  if (event->reason() != Qt::ActiveWindowFocusReason && event->reason() != Qt::PopupFocusReason) {
+    cursorShown_ = false;
+  }
+  update();
 }
 
 }  // namespace rotalux

@@ -13,7 +13,10 @@ namespace rotalux {
 // MainImage of the editor: shows the editor's grid and hands every mouse
 // press, move and release on, in image coordinates. The picture is drawn
 // again in the next paint after Redraw, so a fast drag never queues more
-// drawing than the screen shows.
+// drawing than the screen shows. With the focus it hands the arrow keys and
+// Space on, and outlines the editor's cell cursor once the focus came by
+// keyboard or a key was used on it: a click or the dialog's opening shows no
+// cursor.
 class GridView : public QWidget {
  public:
   using MouseHandler = std::function<void(int x, int y)>;
@@ -21,23 +24,33 @@ class GridView : public QWidget {
   GridView(const GridEditor& editor, QWidget* parent);
 
   void Redraw();
+  // After the cursor moved: shows it and tells a screen reader its cell.
+  void ShowCursor();
 
   MouseHandler onMouseDown;
   MouseHandler onMouseMove;
   MouseHandler onMouseUp;
+  std::function<void(CursorStep step)> onCursorStep;
+  std::function<void()> onToggle;
 
  protected:
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
   void mouseReleaseEvent(QMouseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void focusInEvent(QFocusEvent* event) override;
+  void focusOutEvent(QFocusEvent* event) override;
 
  private:
+  void DescribeCursor();
+
   const GridEditor& editor_;
   QImage image_;
   // For the editor's mode; made again when the mode changes.
   std::optional<GridPainter> painter_;
   bool stale_ = true;
+  bool cursorShown_ = false;
 };
 
 }  // namespace rotalux

@@ -21,6 +21,7 @@
 
 #include "app/about_text.h"
 #include "app/command_guard.h"
+#include "app/command_shortcuts.h"
 #include "app/edit_form.h"
 #include "app/form_fonts.h"
 #include "app/language_texts.h"
@@ -149,6 +150,7 @@ void TMainForm::ConnectHandlers() {
   ConnectCommand(BuildAboutButton(this), &QToolButton::clicked, &TMainForm::BtnAboutClick);
   ConnectCommand(new QShortcut(QKeySequence::HelpContents, this), &QShortcut::activated,
                  &TMainForm::BtnAboutClick);
+  AddCommandShortcuts(this);
 
   for (QPushButton* key : keyboards_.CNScrollBox->Buttons())
     ConnectCommand(key, &QPushButton::clicked, &TMainForm::CNBtnClick);
@@ -195,7 +197,10 @@ void TMainForm::ShowLanguage(LanguageMode mode) {
     }
     NameAfterCaption(control, text);
   }
+  WriteShortcutTips(this);
   keyboards_.EngPanel->setVisible(mode == LanguageMode::English);
+  // Covered by EngPanel, the Chinese keyboard would still be in the Tab chain.
+  keyboards_.CNScrollBox->setVisible(mode == LanguageMode::Chinese);
   SymbolKeyboard* keyboard =
       mode == LanguageMode::English ? keyboards_.EngScrollBox : keyboards_.CNScrollBox;
   keyboard->ScrollToTop();

@@ -23,6 +23,7 @@ void GridEditor::Open(int line) {
   if (IsBlank(image) && !text.empty()) RenderLine(table_.Mode, text, image);
   grid_ = StoredPicture();
   drawing_ = false;
+  cursor_ = StartingCursor(Mode());
   beforeCandidate_.reset();
   undo_.clear();
   redo_.clear();
@@ -62,6 +63,17 @@ void GridEditor::Release() {
   if (!drawing_) return;
   drawing_ = false;
   Commit(strokeStart_);
+}
+
+void GridEditor::MoveCursor(CursorStep step) {
+  cursor_ = CursorReached(Mode(), cursor_, step);
+}
+
+void GridEditor::ToggleCell(const GridCell& cell) {
+  Release();
+  const Snapshot before = Current();
+  Toggle(cell);
+  Commit(before);
 }
 
 void GridEditor::Rotate(int step) {

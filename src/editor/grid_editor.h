@@ -3,6 +3,7 @@
 #include <optional>
 #include <vector>
 
+#include "editor/grid_cursor.h"
 #include "editor/polar_grid.h"
 #include "prompts/prompts.h"
 #include "table/message_table.h"
@@ -23,8 +24,8 @@ class GridEditor {
 
   // BtnEditorClick before the dialog shows: EditedLine = `line`; a blank line
   // whose edit holds text gets that text's rendering first; the grid is
-  // loaded from the line and the history starts empty. The angle chosen
-  // last stays chosen and is not applied.
+  // loaded from the line, the history starts empty and the cell cursor at
+  // its start. The angle chosen last stays chosen and is not applied.
   void Open(int line);
 
   const PolarGrid& Grid() const { return grid_; }
@@ -41,6 +42,13 @@ class GridEditor {
   void Drag(int x, int y);
   // MainImageMouseUp: the stroke, if it changed anything, is one undo step.
   void Release();
+
+  // The cell the keyboard draws on.
+  GridCell Cursor() const { return cursor_; }
+  void MoveCursor(CursorStep step);
+  // Space on the grid: toggles the cell as a press on it and its release do,
+  // the erase of the high bits included, as one undo step.
+  void ToggleCell(const GridCell& cell);
 
   // AngleRB1Click: the stored picture shifted by `step` angle steps towards
   // higher positions replaces the grid; a drawing not stored is replaced
@@ -94,6 +102,7 @@ class GridEditor {
   PolarGrid grid_{};
   int angleStep_ = 0;
   bool drawing_ = false;
+  GridCell cursor_ = StartingCursor(LanguageMode::English);
   Snapshot strokeStart_{};
   std::optional<Snapshot> beforeCandidate_;
   std::vector<Snapshot> undo_;

@@ -39,6 +39,12 @@ QRect AreaAround(const QPolygon& element) {
 
 }  // namespace
 
+QPolygon CellPolygon(LanguageMode mode, GridCell cell) {
+  QPolygon polygon;
+  for (const GridPoint& corner : CellCorners(mode, cell)) polygon << QPoint(corner.x, corner.y);
+  return polygon;
+}
+
 GridPainter::GridPainter(LanguageMode mode)
     : mode_(mode),
       geometry_(GeometryOf(mode)),
@@ -58,14 +64,11 @@ GridPainter::GridPainter(LanguageMode mode)
   painter.setBrush(Qt::red);
   for (int x = 0; x < kColumns; ++x) {
     const double first = AngleOfPosition(x);
-    const double next = AngleOfPosition(x + 1);
     const QPolygon spoke({At(kSpokeInnerRadius, first), At(geometry_.outerRadius, first)});
     painter.drawLine(spoke[0], spoke[1]);
     Record(canvas, AreaAround(spoke));
     for (int bit = geometry_.firstDrawnBit; bit <= geometry_.lastDrawnBit; ++bit) {
-      const int inner = geometry_.RingInner(bit);
-      const int outer = geometry_.RingOuter(bit);
-      const QPolygon cell({At(inner, first), At(outer, first), At(outer, next), At(inner, next)});
+      const QPolygon cell = CellPolygon(mode, {x, bit});
       painter.drawPolygon(cell);
       Record(canvas, AreaAround(cell));
     }

@@ -1,11 +1,15 @@
 #pragma once
 
 #include <QImage>
+#include <QPolygon>
 #include <vector>
 
 #include "editor/polar_grid.h"
 
 namespace rotalux {
+
+// The outline of a cell, as DrawGrid draws it.
+QPolygon CellPolygon(LanguageMode mode, GridCell cell);
 
 // Paints the picture of DrawGrid in one mode: on white, the mode's circles and
 // 156 spokes in black and every lit LED among the drawn bits as a red cell

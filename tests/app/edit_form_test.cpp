@@ -14,6 +14,7 @@
 #include "app/picture_import_dialog.h"
 #include "editor/editor_texts.h"
 #include "editor/font_text.h"
+#include "editor/grid_cursor.h"
 #include "editor/grid_painter.h"
 #include "editor/picture_file.h"
 #include "main_window_fixture.h"
@@ -427,6 +428,135 @@ TEST_F(EditFormTest, TextInAnyFontIsDrawnLiveInEachMode) {
   EXPECT_TRUE(EnabledIn("UndoBtn"));
   ClickIn("UndoBtn");
   EXPECT_EQ(Grid(), AsGrid(form.Table().ColumnImages[0]));
+}
+
+// The grid and the dialog's controls by keyboard alone.
+class EditFormKeyboardTest : public EditFormTest {
+ protected:
+  static QWidget* Focused() { return QApplication::focusWidget(); }
+  static void Press(Qt::Key key, int times = 1) {
+    for (int press = 0; press < times; ++press) QTest::keyClick(Focused(), key);
+  }
+  // The grid as GridPainter paints it, without a cursor.
+  QImage Painted() {
+    QImage picture;
+    GridPainter(form.Table().Mode).Paint(picture, Grid());
+    return picture;
+  }
+  QImage Shown() { return Image()->grab().toImage().convertToFormat(QImage::Format_RGB32); }
+};
+
+TEST_F(EditFormKeyboardTest, TabGoesFromTheGridThroughTheAnglesToTheButtons) {
+  OpenEditor();
+  // Two steps and one of them undone: Undo and Redo can both be pressed.
+  ClickCell({1, 1});
+  ClickCell({2, 1});
+  ClickIn("UndoBtn");
+  const std::vector<QString> chain = {"MainImage", "AngleRB1",    "OkBtn",
+                                      "CancelBtn", "UndoBtn",     "RedoBtn",
+                                      "ImportBtn", "FontTextBtn", "MainImage"};
+  Image()->setFocus(Qt::TabFocusReason);
+  std::vector<QString> walked{Focused()->objectName()};
+  for (std::size_t step = 1; step < chain.size(); ++step) {
+    Press(Qt::Key_Tab);
+    walked.push_back(Focused()->objectName());
+  }
+  EXPECT_EQ(walked, chain);
+  ClickIn("CancelBtn");
+}
+
+TEST_F(EditFormKeyboardTest, ArrowsAndSpaceDrawTheCellsThatClicksOnThemDraw) {
+  // Lit with the high bits of an English word and bit 7, which an erase keeps.
+  const GridCell start = StartingCursor(LanguageMode::English);
+  form.Table().ColumnImages[0][kColumns - 1 - start.position] = 0xFFC0;
+  OpenEditor();
+  Image()->setFocus(Qt::TabFocusReason);
+  const PolarGrid opened = Grid();
+
+  std::vector<GridCell> cells;
+  GridCell cursor = start;
+  const auto step = [&](Qt::Key key, CursorStep move, int times) {
+    Press(key, times);
+    for (int i = 0; i < times; ++i) cursor = CursorReached(LanguageMode::English, cursor, move);
+  };
+  const auto toggle = [&] {
+    Press(Qt::Key_Space);
+    cells.push_back(cursor);
+  };
+  toggle();
+  EXPECT_EQ(Grid()[start.position], 0x0080);
+  step(Qt::Key_Right, CursorStep::Right, 3);
+  toggle();
+  step(Qt::Key_Down, CursorStep::Down, 2);
+  toggle();
+  // Round the disc past position 0 and on.
+  step(Qt::Key_Left, CursorStep::Left, 160);
+  step(Qt::Key_Up, CursorStep::Up, 9);
+  toggle();
+  ASSERT_EQ(cells.size(), 4u);
+  EXPECT_EQ(cells[3], (GridCell{(start.position - 3 + 160) % kColumns, 6}));
+  EXPECT_FALSE(Dialog()->Editor().Drawing());
+  const PolarGrid byKeys = Grid();
+  EXPECT_EQ(Image()->accessibleName(), "Picture editor grid");
+  EXPECT_EQ(Image()->accessibleDescription().toStdString(), CellDescription(byKeys, cells[3]));
+
+  // One undo step each.
+  for (std::size_t i = 0; i < cells.size(); ++i) ClickIn("UndoBtn");
+  EXPECT_EQ(Grid(), opened);
+  EXPECT_FALSE(EnabledIn("UndoBtn"));
+  for (const GridCell& cell : cells) ClickCell(cell);
+  EXPECT_EQ(Grid(), byKeys);
+  ClickIn("OkBtn");
+  EXPECT_EQ(AsGrid(form.Table().ColumnImages[0]), byKeys);
+}
+
+TEST_F(EditFormKeyboardTest, CursorShowsOnlyWhileTheGridHasTheFocusFromTheKeyboard) {
+  OpenEditor();
+  // The grid is first in the Tab chain and takes the focus as the dialog opens.
+  ASSERT_TRUE(Image()->hasFocus());
+  EXPECT_EQ(Shown(), Painted()) << "opening shows no cursor";
+  ClickCell({20, 3});
+  ASSERT_TRUE(Image()->hasFocus());
+  EXPECT_EQ(Shown(), Painted()) << "a click shows no cursor";
+
+  Press(Qt::Key_Right);
+  const QImage withCursor = Shown();
+  EXPECT_NE(withCursor, Painted());
+  // Drawn over the picture: the outline of the cursor's cell in the highlight colour.
+  const QRect around = CellPolygon(LanguageMode::English, Dialog()->Editor().Cursor())
+                           .boundingRect()
+                           .adjusted(-2, -2, 2, 2);
+  const QImage painted = Painted();
+  int changed = 0;
+  for (int y = 0; y < painted.height(); ++y) {
+    for (int x = 0; x < painted.width(); ++x) {
+      if (withCursor.pixel(x, y) == painted.pixel(x, y)) continue;
+      ++changed;
+      EXPECT_TRUE(around.contains(x, y)) << x << "," << y;
+      EXPECT_EQ(withCursor.pixelColor(x, y), Image()->palette().color(QPalette::Highlight));
+    }
+  }
+  EXPECT_GT(changed, 20);
+  EXPECT_EQ(Image()->accessibleDescription(), "position 77, LED 6, dark");
+
+  Press(Qt::Key_Tab);
+  EXPECT_EQ(Shown(), Painted()) << "the cursor goes with the focus";
+  Press(Qt::Key_Backtab);
+  EXPECT_EQ(Shown(), withCursor) << "and comes back with Tab";
+  ClickIn("CancelBtn");
+}
+
+TEST_F(EditFormKeyboardTest, EscInTheEditorIsItsCancelAndLeavesThePreviewRunning) {
+  Click("BtnStart");
+  OpenEditor();
+  Image()->setFocus(Qt::TabFocusReason);
+  Press(Qt::Key_Space);
+  prompts.QueueAnswer(false);
+  Press(Qt::Key_Escape);
+  EXPECT_FALSE(Dialog()->isVisible());
+  EXPECT_EQ(prompts.QuestionCount(), 1);
+  EXPECT_EQ(prompts.History().back().text, kDataChangedQuestion);
+  EXPECT_TRUE(form.Preview().IsRunning());
 }
 
 }  // namespace

@@ -71,22 +71,24 @@ TEST_F(GridEditorTest, OpenKeepsADrawnPictureAndLoadsAllSixteenBits) {
   EXPECT_FALSE(table.Modified);
 }
 
+// A toggle of one cell: the word before and after.
+struct ToggleCase {
+  LanguageMode mode;
+  GridCell cell;
+  std::uint16_t before;
+  std::uint16_t after;
+};
+const ToggleCase kToggleCases[] = {
+    {LanguageMode::English, {20, 3}, 0x0000, 0x0008},
+    // English erase: bit 7 stays, bits 8-15 go.
+    {LanguageMode::English, {20, 3}, 0xFF89, 0x0081},
+    {LanguageMode::Chinese, {90, 11}, 0x0001, 0x0801},
+    // Chinese erase: bits 12-15 go, the rest of the word stays.
+    {LanguageMode::Chinese, {90, 11}, 0xFFFF, 0x07FF},
+};
+
 TEST_F(GridEditorTest, PressTogglesAndErasingClearsTheModesHighBits) {
-  struct Case {
-    LanguageMode mode;
-    GridCell cell;
-    std::uint16_t before;
-    std::uint16_t after;
-  };
-  const Case cases[] = {
-      {LanguageMode::English, {20, 3}, 0x0000, 0x0008},
-      // English erase: bit 7 stays, bits 8-15 go.
-      {LanguageMode::English, {20, 3}, 0xFF89, 0x0081},
-      {LanguageMode::Chinese, {90, 11}, 0x0001, 0x0801},
-      // Chinese erase: bits 12-15 go, the rest of the word stays.
-      {LanguageMode::Chinese, {90, 11}, 0xFFFF, 0x07FF},
-  };
-  for (const Case& c : cases) {
+  for (const ToggleCase& c : kToggleCases) {
     PlainMessageTable modeTable(c.mode);
     GridEditor modeEditor(modeTable);
     modeTable.ColumnImages[0][ColumnOf(c.cell.position)] = c.before;
@@ -95,6 +97,56 @@ TEST_F(GridEditorTest, PressTogglesAndErasingClearsTheModesHighBits) {
     modeEditor.Press(point.x, point.y);
     EXPECT_EQ(modeEditor.Grid()[c.cell.position], c.after) << std::hex << c.before;
   }
+}
+
+// Space on the grid: the same change as a press and its release, as one undo step.
+TEST_F(GridEditorTest, ToggleCellChangesTheWordAsAClickDoesAsOneUndoStep) {
+  for (const ToggleCase& c : kToggleCases) {
+    PlainMessageTable modeTable(c.mode);
+    modeTable.ColumnImages[0][ColumnOf(c.cell.position)] = c.before;
+    GridEditor clicked(modeTable);
+    clicked.Open(0);
+    const GridPoint point = testing::InsideCell(c.mode, c.cell);
+    clicked.Press(point.x, point.y);
+    clicked.Release();
+    GridEditor toggled(modeTable);
+    toggled.Open(0);
+    toggled.ToggleCell(c.cell);
+    EXPECT_EQ(toggled.Grid()[c.cell.position], c.after) << std::hex << c.before;
+    EXPECT_EQ(toggled.Grid(), clicked.Grid());
+    EXPECT_FALSE(toggled.Drawing());
+    toggled.Undo();
+    EXPECT_FALSE(toggled.GridChanged());
+    EXPECT_FALSE(toggled.CanUndo());
+  }
+}
+
+TEST_F(GridEditorTest, ToggleDuringAStrokeEndsTheStrokeFirst) {
+  editor.Open(0);
+  PressCell({1, 1});
+  editor.ToggleCell({2, 1});
+  EXPECT_FALSE(editor.Drawing());
+  DragCell({3, 1});
+  EXPECT_EQ(editor.Grid()[3], 0);
+  editor.Undo();
+  EXPECT_EQ(editor.Grid()[1], 0x02) << "the stroke and the toggle are two steps";
+  EXPECT_EQ(editor.Grid()[2], 0);
+}
+
+TEST_F(GridEditorTest, CursorMovesByStepsAndStartsAgainOnOpening) {
+  editor.Open(0);
+  EXPECT_EQ(editor.Cursor(), StartingCursor(LanguageMode::English));
+  editor.MoveCursor(CursorStep::Right);
+  editor.MoveCursor(CursorStep::Down);
+  EXPECT_EQ(editor.Cursor(), (GridCell{77, 5}));
+  EXPECT_FALSE(editor.GridChanged());
+  editor.Open(0);
+  EXPECT_EQ(editor.Cursor(), StartingCursor(LanguageMode::English));
+
+  PlainMessageTable chineseTable(LanguageMode::Chinese);
+  GridEditor chinese(chineseTable);
+  chinese.Open(0);
+  EXPECT_EQ(chinese.Cursor(), StartingCursor(LanguageMode::Chinese));
 }
 
 TEST_F(GridEditorTest, PressOnALitCellThenTheSlightestDragLightsItAgain) {
