@@ -73,10 +73,18 @@ void GridView::DescribeCursor() {
       QString::fromStdString(CellDescription(editor_.Grid(), editor_.Cursor())));
 }
 
+// The screen's density is read at every paint: a window moved to a screen of
+// another density is painted again, and Qt 6.4 tells widgets of the change by
+// nothing else.
 void GridView::paintEvent(QPaintEvent*) {
-  if (stale_) {
-    if (!painter_ || painter_->Mode() != editor_.Mode()) painter_.emplace(editor_.Mode());
+  const qreal ratio = devicePixelRatioF();
+  const int side = qRound(kGridImageSize * ratio);
+  if (stale_ || image_.devicePixelRatio() != ratio || image_.width() != side) {
+    if (!painter_ || painter_->Mode() != editor_.Mode() || painter_->Side() != side) {
+      painter_.emplace(editor_.Mode(), side);
+    }
     painter_->Paint(image_, editor_.Grid());
+    image_.setDevicePixelRatio(ratio);
     stale_ = false;
   }
   QPainter painter(this);

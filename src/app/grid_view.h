@@ -13,10 +13,12 @@ namespace rotalux {
 // MainImage of the editor: shows the editor's grid and hands every mouse
 // press, move and release on, in image coordinates. The picture is drawn
 // again in the next paint after Redraw, so a fast drag never queues more
-// drawing than the screen shows. With the focus it hands the arrow keys and
-// Space on, and outlines the editor's cell cursor once the focus came by
-// keyboard or a key was used on it: a click or the dialog's opening shows no
-// cursor.
+// drawing than the screen shows. It is drawn in the pixels of the screen the
+// view is on (1000 x 1000 at twice the density) and shown 1:1; the mouse
+// positions stay those of the 500 x 500 picture. With the focus it hands the
+// arrow keys and Space on, and outlines the editor's cell cursor once the
+// focus came by keyboard or a key was used on it: a click or the dialog's
+// opening shows no cursor.
 class GridView : public QWidget {
  public:
   using MouseHandler = std::function<void(int x, int y)>;
@@ -47,7 +49,7 @@ class GridView : public QWidget {
 
   const GridEditor& editor_;
   QImage image_;
-  // For the editor's mode; made again when the mode changes.
+  // For the editor's mode and the screen's density; made again when either changes.
   std::optional<GridPainter> painter_;
   bool stale_ = true;
   bool cursorShown_ = false;

@@ -25,6 +25,7 @@
 #include "app/edit_form.h"
 #include "app/form_fonts.h"
 #include "app/language_texts.h"
+#include "app/pixel_ratio_watch.h"
 #include "app/spoken_caption.h"
 #include "app/status_bar.h"
 #include "app/table_area.h"
@@ -87,6 +88,8 @@ TMainForm::TMainForm(Prompts& prompts, HidBackend& hid, DeviceNotifications& not
       std::make_unique<FanPreview>(*table_, [image = preview_.ImageLed](const QImage& disc) {
         image->setPixmap(QPixmap::fromImage(disc));
       });
+  WatchPixelRatio(preview_.ImageLed,
+                  [preview = fanPreview_.get()](qreal ratio) { preview->SetPixelRatio(ratio); });
   USBStatusBar = new UsbStatusBar(this);
   deviceUi_ = std::make_unique<WindowDeviceUi>(*USBStatusBar, prompts_);
   device_ = std::make_unique<QtDeviceLink>(hid, *deviceUi_, [this] { USBTimerTimer(); });

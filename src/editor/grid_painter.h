@@ -8,7 +8,7 @@
 
 namespace rotalux {
 
-// The outline of a cell, as DrawGrid draws it.
+// The outline of a cell in the 500 x 500 picture, as DrawGrid draws it.
 QPolygon CellPolygon(LanguageMode mode, GridCell cell);
 
 // Paints the picture of DrawGrid in one mode: on white, the mode's circles and
@@ -17,14 +17,20 @@ QPolygon CellPolygon(LanguageMode mode, GridCell cell);
 // are drawn once with QPainter and kept as the runs of pixels they set; a grid
 // then costs a copy of the circles and writing the runs of its spokes and lit
 // cells, in the order QPainter drew them, so that the pixels are QPainter's.
+//
+// A picture of another side than kGridImageSize, for a screen of more pixels
+// per point, has every radius, inset and line width scaled by side /
+// kGridImageSize; the cells stay where the editor's hit test, which works on
+// the 500 x 500 picture, finds them.
 class GridPainter {
  public:
-  explicit GridPainter(LanguageMode mode);
+  explicit GridPainter(LanguageMode mode, int side = kGridImageSize);
 
   LanguageMode Mode() const { return mode_; }
+  int Side() const { return circles_.width(); }
 
-  // Makes `image` a kGridImageSize square Format_RGB32 image when it is not
-  // one, then paints the whole picture of `grid` into it.
+  // Makes `image` a Side() square Format_RGB32 image when it is not one,
+  // then paints the whole picture of `grid` into it.
   void Paint(QImage& image, const PolarGrid& grid) const;
 
  private:

@@ -68,15 +68,6 @@ GridPoint PointAt(double radius, double angle) {
           static_cast<int>(kGridCentre + radius * std::cos(angle))};
 }
 
-std::array<GridPoint, 4> CellCorners(LanguageMode mode, GridCell cell) {
-  const GridGeometry& grid = GeometryOf(mode);
-  const double inner = grid.RingInner(cell.bit);
-  const double outer = grid.RingOuter(cell.bit);
-  const double first = AngleOfPosition(cell.position);
-  const double next = AngleOfPosition(cell.position + 1);
-  return {PointAt(inner, first), PointAt(outer, first), PointAt(outer, next), PointAt(inner, next)};
-}
-
 double AngleOfPosition(int position) {
   return position * kAngularStep;
 }

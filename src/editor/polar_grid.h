@@ -63,11 +63,6 @@ struct GridPoint {
 };
 GridPoint PointAt(double radius, double angle);
 
-// The corners of the cell as DrawGrid draws it: the ring's inner and outer
-// radius on the position's first edge, then its outer and inner radius on
-// the next position's edge.
-std::array<GridPoint, 4> CellCorners(LanguageMode mode, GridCell cell);
-
 // The angle of position x's first edge; the sector runs to the next position's.
 double AngleOfPosition(int position);
 

@@ -28,14 +28,24 @@ void FanPreview::Stop() {
   DrawPreview();
 }
 
+void FanPreview::SetPixelRatio(qreal ratio) {
+  if (ratio == ratio_) return;
+  ratio_ = ratio;
+  DrawPreview();
+}
+
 void FanPreview::DisplayTimerTimer() {
   engine_.Tick();
   DrawPreview();
 }
 
 void FanPreview::DrawPreview() {
-  if (!painter_ || painter_->Mode() != table_.Mode) painter_.emplace(disc_.size(), table_.Mode);
+  const int side = qRound(kDiscSize * ratio_);
+  if (!painter_ || painter_->Mode() != table_.Mode || painter_->Size().width() != side) {
+    painter_.emplace(QSize(side, side), table_.Mode);
+  }
   painter_->Draw(disc_, engine_.DisplayFrame);
+  disc_.setDevicePixelRatio(ratio_);
   showDisc_(disc_);
 }
 

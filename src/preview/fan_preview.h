@@ -12,11 +12,14 @@
 namespace rotalux {
 
 // The preview disc of the main window: the engine, DisplayTimer (40 ms,
-// precise) and the 160 x 160 disc painted after every tick.
+// precise) and the 160 x 160 disc painted after every tick, in the pixels of
+// the screen it is shown on.
 //
 // TMainForm (src/app/main_form.cpp) owns the program's only one:
 //   - it makes it with its table and a function that sets ImageLed's pixmap;
 //     the gray disc shows at once;
+//   - it passes on ImageLed's device pixel ratio, at once and whenever the
+//     window comes to a screen of another density;
 //   - BtnStartClick calls Start(table.CurrentLine);
 //   - BtnStopClick calls Stop(), and so do Open (before its dialog), Send,
 //     Save (also the save of the question to save), Clear, Exit and a
@@ -42,6 +45,11 @@ class FanPreview {
   void Start(int currentLine);
   // BtnStopClick: a dark disc, the timer stopped, the gray disc shown.
   void Stop();
+  // The device pixels per point of the screen the disc is shown on: from
+  // then on the disc is painted with kDiscSize x `ratio` pixels a side, every
+  // radius scaled alike, and carries the ratio, so that it shows 1:1 in the
+  // screen's pixels. Shows the disc again when the ratio changed.
+  void SetPixelRatio(qreal ratio);
 
   bool IsRunning() const { return displayTimer_.isActive(); }
   const PreviewEngine& Engine() const { return engine_; }
@@ -54,7 +62,9 @@ class FanPreview {
   PreviewEngine engine_;
   ShowDisc showDisc_;
   QImage disc_;
-  // For the table's mode; made again at the first draw after it changes.
+  qreal ratio_ = 1;
+  // For the table's mode and the ratio; made again at the first draw after
+  // either changes.
   std::optional<DiscPainter> painter_;
   QTimer displayTimer_;
 };

@@ -24,6 +24,7 @@ class DiscPainter {
   DiscPainter(QSize size, LanguageMode mode);
 
   LanguageMode Mode() const { return mode_; }
+  QSize Size() const { return size_; }
 
   // Makes `image` a Format_RGB32 image of the painter's size when it is not one, then
   // paints the whole disc of `frame` into it.

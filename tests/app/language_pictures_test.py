@@ -8,16 +8,31 @@ import unittest
 from pathlib import Path
 
 TOOL, DATA = sys.argv[1], Path(sys.argv[2])
+# Each word at one, two and three device pixels per point.
+PICTURES = [f"language-{word}{density}.png" for word in ("cn", "en") for density in ("", "@2x", "@3x")]
+
+
+def png_size(path):
+    """Width and height from a PNG's header chunk."""
+    header = path.read_bytes()[16:24]
+    return int.from_bytes(header[:4], "big"), int.from_bytes(header[4:], "big")
 
 
 class LanguagePictures(unittest.TestCase):
     def test_committed_pictures_are_drawn_again_byte_for_byte(self):
         with tempfile.TemporaryDirectory() as folder:
             subprocess.run([TOOL, folder], check=True, capture_output=True)
-            for name in ("language-cn.png", "language-en.png"):
+            for name in PICTURES:
                 with self.subTest(name):
                     self.assertEqual((Path(folder) / name).read_bytes(), (DATA / name).read_bytes(),
                                      f"rerun: build/rotalux-language-pictures data")
+
+    def test_denser_pictures_have_the_pixels_of_their_density(self):
+        for name in PICTURES:
+            with self.subTest(name):
+                density = int(name.split("@")[1][0]) if "@" in name else 1
+                width, height = png_size(DATA / name)
+                self.assertEqual((width, height), (60 * density, 23 * density))
 
     def test_an_unwritable_folder_fails(self):
         run = subprocess.run([TOOL, "/proc/no-such-folder"], capture_output=True, text=True)

@@ -7,6 +7,10 @@
 // Widget tests run without a display, also when CTest lists them at build time.
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+#ifdef ROTALUX_TEST_SCALE_FACTOR
+  // Every screen has this many device pixels per point.
+  qputenv("QT_SCALE_FACTOR", ROTALUX_TEST_SCALE_FACTOR);
+#endif
   QApplication application(argc, argv);
   application.setQuitOnLastWindowClosed(false);
   rotalux::DisplayFont displayFont;

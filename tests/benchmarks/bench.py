@@ -34,6 +34,8 @@ GBENCH_FIGURES = [
      "copying the image's bytes", "BM_CopyDownloadImage"),
     ("preview tick + full repaint, every LED lit", "preview_benchmark",
      "BM_TickAndRepaintFullDisc", "QImage::fill of the 160 x 160 disc", "BM_FillDisc"),
+    ("the same at twice the density, 320 x 320", "preview_benchmark",
+     "BM_TickAndRepaintFullDenseDisc", "QImage::fill of the 320 x 320 disc", "BM_FillDenseDisc"),
     ("editor DrawGrid, every cell lit", "editor_benchmark", "BM_DrawFullChineseGrid",
      "QImage::fill of the 500 x 500 grid", "BM_FillGridImage"),
     ("one discovery on the simulated fan", "device_benchmark", "DiscoveryOnTheSimulatedFan",

@@ -11,7 +11,7 @@ import unittest
 from pathlib import Path
 
 BENCH, BUILD = sys.argv[1], sys.argv[2]
-FIGURES = 11
+FIGURES = 12
 
 
 class BenchScript(unittest.TestCase):

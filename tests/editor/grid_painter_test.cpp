@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QColor>
+#include <cmath>
+#include <string>
 
 #include "support/cell_points.h"
 
@@ -71,6 +73,76 @@ TEST(GridPainter, CirclesAndSpokesOfEachModeAreBlackOnWhite) {
     EXPECT_EQ(image.pixelColor(kGridCentre, kGridCentre + kSpokeInnerRadius - 2),
               QColor(Qt::white));
     EXPECT_EQ(image.pixelColor(0, 0), QColor(Qt::white));
+  }
+}
+
+// For a screen of 1.5, 2 or 3 device pixels per point the picture has that
+// many times the pixels a side, and every length of the 500 x 500 picture is
+// scaled alike: the circles, the spokes and their lines, and the cells.
+TEST(GridPainter, ADenserPictureScalesEveryLengthAndLine) {
+  struct Density {
+    double scale;
+    int lineWidth;
+  };
+  for (const Density density : {Density{1.5, 2}, Density{2, 2}, Density{3, 3}}) {
+    const auto scaled = [&](double length) {
+      return static_cast<int>(std::lround(length * density.scale));
+    };
+    for (LanguageMode mode : {LanguageMode::English, LanguageMode::Chinese}) {
+      const GridGeometry& geometry = GeometryOf(mode);
+      const int side = scaled(kGridImageSize);
+      const int centre = side / 2;
+      const GridPainter painter(mode, side);
+      QImage image;
+      painter.Paint(image, PolarGrid{});
+      ASSERT_EQ(image.size(), QSize(side, side));
+      const std::string name =
+          std::string(testing::NameOf(mode)) + " at " + std::to_string(density.scale);
+
+      // Just below the middle row, clear of the spokes that run along it,
+      // each circle's outline is lineWidth pixels wide from its scaled inset
+      // on, on the left and on the right alike, with no black on either side.
+      const int row = centre + 2;
+      for (int i = 1; i <= geometry.circleCount; ++i) {
+        const int inset = scaled(geometry.ringWidth * i);
+        for (const int outside : {inset - 1, side - inset}) {
+          const int step = outside < centre ? 1 : -1;
+          const std::string circle =
+              name + " circle " + std::to_string(i) + (step == 1 ? " left" : " right");
+          EXPECT_NE(image.pixelColor(outside, row), QColor(Qt::black)) << circle;
+          for (int w = 1; w <= density.lineWidth; ++w) {
+            EXPECT_EQ(image.pixelColor(outside + step * w, row), QColor(Qt::black)) << circle;
+          }
+          EXPECT_NE(image.pixelColor(outside + step * (density.lineWidth + 1), row),
+                    QColor(Qt::black))
+              << circle;
+        }
+      }
+      // The spoke of position 0 runs straight down from the scaled radius 130
+      // to the scaled rim.
+      for (int r = scaled(kSpokeInnerRadius); r < scaled(geometry.outerRadius); ++r) {
+        EXPECT_EQ(image.pixelColor(centre, centre + r), QColor(Qt::black)) << name << " r " << r;
+      }
+      EXPECT_EQ(image.pixelColor(centre, centre + scaled(kSpokeInnerRadius - 2)), QColor(Qt::white))
+          << name;
+      // Each cell of a checkerboard is lit or dark at the scaled point well
+      // inside it.
+      PolarGrid grid{};
+      for (int x = 0; x < kColumns; ++x) grid[x] = (x % 2) ? 0x5555 : 0xAAAA;
+      painter.Paint(image, grid);
+      for (int x = 0; x < kColumns; ++x) {
+        for (int bit = geometry.firstDrawnBit; bit <= geometry.lastDrawnBit; ++bit) {
+          const GridPoint inside = testing::InsideCell(mode, {x, bit});
+          const double dx = inside.x + 0.5 - kGridCentre;
+          const double dy = inside.y + 0.5 - kGridCentre;
+          const QPoint point(static_cast<int>(centre + dx * density.scale),
+                             static_cast<int>(centre + dy * density.scale));
+          const bool lit = grid[x] & (1u << bit);
+          EXPECT_EQ(image.pixelColor(point), lit ? QColor(Qt::red) : QColor(Qt::white))
+              << name << " position " << x << " bit " << bit;
+        }
+      }
+    }
   }
 }
 
