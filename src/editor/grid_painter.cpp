@@ -8,7 +8,8 @@ namespace rotalux {
 
 namespace {
 
-// Never drawn: what is not this colour after one element is drawn is the element.
+// Never drawn (no grid colour is pure green): what is not this colour after one
+// element is drawn is the element.
 constexpr QRgb kUntouched = 0xFF00FF00;
 // Wider than any pen: the pixels an element may set around its corners.
 constexpr int kPenMargin = 2;
@@ -18,9 +19,9 @@ QPoint At(double radius, double angle) {
   return {point.x, point.y};
 }
 
-// Largest first, each filled white over the last.
-void PaintCircles(QPainter& painter, const GridGeometry& geometry) {
-  painter.setBrush(Qt::white);
+// Largest first, each filled with the canvas over the last.
+void PaintCircles(QPainter& painter, const GridGeometry& geometry, const QColor& canvas) {
+  painter.setBrush(canvas);
   for (int i = 1; i <= geometry.circleCount; ++i) {
     const int inset = geometry.ringWidth * i;
     // A one-pixel pen draws right of and below a QRect's edges, so a box of
@@ -39,23 +40,24 @@ QRect AreaAround(const QPolygon& element) {
 
 }  // namespace
 
-GridPainter::GridPainter(LanguageMode mode)
+GridPainter::GridPainter(LanguageMode mode, const GridColours& colours)
     : mode_(mode),
+      colours_(colours),
       geometry_(GeometryOf(mode)),
       drawnBits_(geometry_.lastDrawnBit - geometry_.firstDrawnBit + 1),
       circles_(kGridImageSize, kGridImageSize, QImage::Format_RGB32) {
-  circles_.fill(Qt::white);
+  circles_.fill(colours_.canvas);
   {
     QPainter painter(&circles_);
-    painter.setPen(Qt::black);
-    PaintCircles(painter, geometry_);
+    painter.setPen(colours_.lines);
+    PaintCircles(painter, geometry_, colours_.canvas);
   }
 
   QImage canvas(kGridImageSize, kGridImageSize, QImage::Format_RGB32);
   canvas.fill(kUntouched);
   QPainter painter(&canvas);
-  painter.setPen(Qt::black);
-  painter.setBrush(Qt::red);
+  painter.setPen(colours_.lines);
+  painter.setBrush(colours_.cells);
   for (int x = 0; x < kColumns; ++x) {
     const double first = AngleOfPosition(x);
     const double next = AngleOfPosition(x + 1);

@@ -4,20 +4,23 @@
 #include <vector>
 
 #include "editor/polar_grid.h"
+#include "theme/theme_colours.h"
 
 namespace rotalux {
 
-// Paints the picture of DrawGrid in one mode: on white, the mode's circles and
-// 156 spokes in black and every lit LED among the drawn bits as a red cell
-// outlined in black. On construction the circles, each spoke and each cell
-// are drawn once with QPainter and kept as the runs of pixels they set; a grid
-// then costs a copy of the circles and writing the runs of its spokes and lit
+// Paints the picture of DrawGrid in one mode and colours: on the canvas
+// (white), the mode's circles and 156 spokes in the lines' colour (black) and
+// every lit LED among the drawn bits as a cell (red) outlined in the lines'
+// colour. On construction the circles, each spoke and each cell are drawn
+// once with QPainter and kept as the runs of pixels they set; a grid then
+// costs a copy of the circles and writing the runs of its spokes and lit
 // cells, in the order QPainter drew them, so that the pixels are QPainter's.
 class GridPainter {
  public:
-  explicit GridPainter(LanguageMode mode);
+  explicit GridPainter(LanguageMode mode, const GridColours& colours = {});
 
   LanguageMode Mode() const { return mode_; }
+  const GridColours& Colours() const { return colours_; }
 
   // Makes `image` a kGridImageSize square Format_RGB32 image when it is not
   // one, then paints the whole picture of `grid` into it.
@@ -39,6 +42,7 @@ class GridPainter {
   }
 
   LanguageMode mode_;
+  GridColours colours_;
   const GridGeometry& geometry_;
   int drawnBits_;
   QImage circles_;
