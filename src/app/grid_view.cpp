@@ -33,9 +33,25 @@ void GridView::Redraw() {
   update();
 }
 
+void GridView::changeEvent(QEvent* event) {
+  switch (event->type()) {
+    case QEvent::PaletteChange:
+    case QEvent::ApplicationPaletteChange:
+    case QEvent::ThemeChange:
+      Redraw();
+      break;
+    default:
+      break;
+  }
+  QWidget::changeEvent(event);
+}
+
 void GridView::paintEvent(QPaintEvent*) {
   if (stale_) {
-    if (!painter_ || painter_->Mode() != editor_.Mode()) painter_.emplace(editor_.Mode());
+    const GridColours colours = GridColoursOn(palette());
+    if (!painter_ || painter_->Mode() != editor_.Mode() || painter_->Colours() != colours) {
+      painter_.emplace(editor_.Mode(), colours);
+    }
     painter_->Paint(image_, editor_.Grid());
     stale_ = false;
   }

@@ -24,9 +24,9 @@ QColor Shown(float hue, float saturation, float lightness) {
 // when `to` passes; luminance grows with lightness, so the passing ones are
 // one interval.
 std::optional<QColor> NearestPassing(float hue, float saturation, float from, float to,
-                                     const QColor& background) {
+                                     const QColor& background, double contrast) {
   const auto passes = [&](float lightness) {
-    return ContrastRatio(Shown(hue, saturation, lightness), background) >= kLegibleContrast;
+    return ContrastRatio(Shown(hue, saturation, lightness), background) >= contrast;
   };
   if (!passes(to)) return std::nullopt;
   for (int step = 0; step < kSearchSteps; ++step) {
@@ -53,16 +53,17 @@ bool IsDark(const QColor& colour) {
   return ContrastRatio(colour, Qt::white) > ContrastRatio(colour, Qt::black);
 }
 
-QColor Legible(const QColor& colour, const QColor& background) {
+QColor Legible(const QColor& colour, const QColor& background, double contrast) {
   const QColor shown(colour.rgb());
-  if (ContrastRatio(shown, background) >= kLegibleContrast) return shown;
+  if (ContrastRatio(shown, background) >= contrast) return shown;
   // An achromatic colour has no hue (-1); any hue does at no saturation.
   const float hue = std::max(0.0f, shown.hslHueF());
   const float saturation = shown.hslSaturationF();
   const float lightness = shown.lightnessF();
   const std::optional<QColor> lighter =
-      NearestPassing(hue, saturation, lightness, 1.0f, background);
-  const std::optional<QColor> darker = NearestPassing(hue, saturation, lightness, 0.0f, background);
+      NearestPassing(hue, saturation, lightness, 1.0f, background, contrast);
+  const std::optional<QColor> darker =
+      NearestPassing(hue, saturation, lightness, 0.0f, background, contrast);
   // One of white and black always passes: one of them has at least sqrt(21) = 4.58 against any
   // colour.
   if (!darker) return *lighter;

@@ -16,10 +16,11 @@ double ContrastRatio(const QColor& a, const QColor& b);
 // Whether white stands out more on `colour` than black does.
 bool IsDark(const QColor& colour);
 
-// `colour` itself when it reaches kLegibleContrast against `background`;
-// otherwise the colour of the same hue and saturation whose lightness is the
-// nearest to its own that reaches it, towards white or black. Always 8 bits a
-// channel, as the screen shows it.
-QColor Legible(const QColor& colour, const QColor& background);
+// `colour` itself when it reaches `contrast` (at most sqrt(21), which white or
+// black reaches on any background) against `background`; otherwise the colour
+// of the same hue and saturation whose lightness is the nearest to its own
+// that reaches it, towards white or black. Always 8 bits a channel, as the
+// screen shows it.
+QColor Legible(const QColor& colour, const QColor& background, double contrast = kLegibleContrast);
 
 }  // namespace rotalux

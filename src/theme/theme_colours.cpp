@@ -4,8 +4,16 @@
 
 namespace rotalux {
 
+namespace {
+
+// The hints' thin strokes, 11 pixels high and antialiased, seldom show their
+// full colour; with this margin the drawn text still reaches kLegibleContrast.
+constexpr double kHintContrast = 5.0;
+
+}  // namespace
+
 QColor HintColour(const QColor& window) {
-  return Legible(Qt::blue, window);
+  return Legible(Qt::blue, window, kHintContrast);
 }
 
 GridColours GridColoursOn(const QPalette& palette) {

@@ -7,7 +7,8 @@ namespace rotalux {
 
 // The blue of the two hints on the limits, Label2 and Label3, on the window's
 // background `window`: Qt::blue wherever it is legible, as on every light
-// palette; on a dark one the nearest legible, a light blue.
+// palette; on a dark one the nearest blue whose drawn text is legible, a light
+// blue.
 QColor HintColour(const QColor& window);
 
 // The colours of the editor's grid. Its own are a white canvas, black circles,
