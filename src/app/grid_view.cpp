@@ -73,6 +73,19 @@ void GridView::DescribeCursor() {
       QString::fromStdString(CellDescription(editor_.Grid(), editor_.Cursor())));
 }
 
+void GridView::changeEvent(QEvent* event) {
+  switch (event->type()) {
+    case QEvent::PaletteChange:
+    case QEvent::ApplicationPaletteChange:
+    case QEvent::ThemeChange:
+      Redraw();
+      break;
+    default:
+      break;
+  }
+  QWidget::changeEvent(event);
+}
+
 // The screen's density is read at every paint: a window moved to a screen of
 // another density is painted again, and Qt 6.4 tells widgets of the change by
 // nothing else.
@@ -80,8 +93,10 @@ void GridView::paintEvent(QPaintEvent*) {
   const qreal ratio = devicePixelRatioF();
   const int side = qRound(kGridImageSize * ratio);
   if (stale_ || image_.devicePixelRatio() != ratio || image_.width() != side) {
-    if (!painter_ || painter_->Mode() != editor_.Mode() || painter_->Side() != side) {
-      painter_.emplace(editor_.Mode(), side);
+    const GridColours colours = GridColoursOn(palette());
+    if (!painter_ || painter_->Mode() != editor_.Mode() || painter_->Side() != side ||
+        painter_->Colours() != colours) {
+      painter_.emplace(editor_.Mode(), side, colours);
     }
     painter_->Paint(image_, editor_.Grid());
     image_.setDevicePixelRatio(ratio);

@@ -19,6 +19,8 @@ namespace rotalux {
 // arrow keys and Space on, and outlines the editor's cell cursor once the
 // focus came by keyboard or a key was used on it: a click or the dialog's
 // opening shows no cursor.
+// Its colours follow the palette (see GridColoursOn), also when the palette
+// or the theme changes.
 class GridView : public QWidget {
  public:
   using MouseHandler = std::function<void(int x, int y)>;
@@ -36,6 +38,7 @@ class GridView : public QWidget {
   std::function<void()> onToggle;
 
  protected:
+  void changeEvent(QEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void mousePressEvent(QMouseEvent* event) override;
   void mouseMoveEvent(QMouseEvent* event) override;
@@ -49,7 +52,8 @@ class GridView : public QWidget {
 
   const GridEditor& editor_;
   QImage image_;
-  // For the editor's mode and the screen's density; made again when either changes.
+  // For the editor's mode, the screen's density and the palette's colours;
+  // made again when any of them changes.
   std::optional<GridPainter> painter_;
   bool stale_ = true;
   bool cursorShown_ = false;

@@ -175,6 +175,19 @@ void TMainForm::CentreOnScreen() {
 
 // A window manager adds its frame only when the window is mapped, so the
 // window is centred once more when it is first on screen, by its outer size.
+void TMainForm::changeEvent(QEvent* event) {
+  switch (event->type()) {
+    case QEvent::PaletteChange:
+    case QEvent::ApplicationPaletteChange:
+    case QEvent::ThemeChange:
+      ColourHints(this);
+      break;
+    default:
+      break;
+  }
+  QWidget::changeEvent(event);
+}
+
 void TMainForm::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   if (!centredWithFrame_ && windowHandle()) windowHandle()->installEventFilter(this);

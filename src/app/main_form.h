@@ -80,6 +80,7 @@ class TMainForm : public QWidget, private EntryFeedback {
   void EngBtnClick();
 
  protected:
+  void changeEvent(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void showEvent(QShowEvent* event) override;
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -2,8 +2,10 @@
 
 #include <QLabel>
 #include <QToolButton>
+#include <array>
 
 #include "app/form_fonts.h"
+#include "theme/theme_colours.h"
 
 namespace rotalux {
 
@@ -11,6 +13,7 @@ namespace {
 
 constexpr QRect kAboutButton(512, 19, 20, 20);
 constexpr char kAboutName[] = "About Rotalux";
+constexpr std::array<const char*, 3> kHints = {"Label2", "Label3", "Label4"};
 
 QLabel* MakeLabel(const char* name, const char* caption, const QRect& place, QWidget* form) {
   auto* label = new QLabel(QString::fromUtf8(caption), form);
@@ -20,24 +23,29 @@ QLabel* MakeLabel(const char* name, const char* caption, const QRect& place, QWi
   return label;
 }
 
-void MakeBlue(QLabel* label) {
-  QPalette palette = label->palette();
-  palette.setColor(QPalette::WindowText, Qt::blue);
-  label->setPalette(palette);
-}
-
 }  // namespace
 
 void BuildTitleLabels(QWidget* form) {
   MakeLabel("Label6", "Rotalux", QRect(219, 0, 258, 45), form)->setFont(TitleFont());
   MakeLabel("Label1", "V" ROTALUX_VERSION, QRect(483, 22, 23, 14), form)->setFont(VersionFont());
-  MakeBlue(MakeLabel("Label2", "中文最多12个汉字               ", QRect(547, 8, 141, 13), form));
-  MakeBlue(
-      MakeLabel("Label3", "English up to 26 characters        ", QRect(547, 27, 153, 13), form));
-  QLabel* label4 =
-      MakeLabel("Label4", "英文最多26个字母                ", QRect(547, 27, 144, 13), form);
-  MakeBlue(label4);
-  label4->hide();
+  MakeLabel(kHints[0], "中文最多12个汉字               ", QRect(547, 8, 141, 13), form);
+  MakeLabel(kHints[1], "English up to 26 characters        ", QRect(547, 27, 153, 13), form);
+  MakeLabel(kHints[2], "英文最多26个字母                ", QRect(547, 27, 144, 13), form)->hide();
+  ColourHints(form);
+}
+
+void ColourHints(QWidget* form) {
+  // Read from the form: its palette is the new one when it hears of a change,
+  // its labels' only after.
+  const QPalette window = form->palette();
+  QPalette palette;
+  for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+    palette.setColor(group, QPalette::WindowText,
+                     HintColour(window.color(group, QPalette::Window)));
+  }
+  for (const char* name : kHints) {
+    form->findChild<QLabel*>(name, Qt::FindDirectChildrenOnly)->setPalette(palette);
+  }
 }
 
 QToolButton* BuildAboutButton(QWidget* form) {

@@ -9,6 +9,10 @@ namespace rotalux {
 // Label6, Label1, Label2, Label3 and the never shown Label4.
 void BuildTitleLabels(QWidget* form);
 
+// Gives the hints, Label2, Label3 and Label4, their blue on the form's
+// palette: Qt::blue, or on a dark palette the nearest legible blue.
+void ColourHints(QWidget* form);
+
 // BtnAbout, a small "?" beside the version, in space no other control uses.
 QToolButton* BuildAboutButton(QWidget* form);
 

@@ -11,7 +11,8 @@ namespace rotalux {
 
 namespace {
 
-// Never drawn: what is not this colour after one element is drawn is the element.
+// Never drawn (no grid colour is pure green): what is not this colour after one
+// element is drawn is the element.
 constexpr QRgb kUntouched = 0xFF00FF00;
 
 // The grid's geometry in the pixels of a square image of side `side`: every
@@ -43,9 +44,10 @@ class Scaled {
   int penWidth_;
 };
 
-// Largest first, each filled white over the last.
-void PaintCircles(QPainter& painter, const GridGeometry& geometry, const Scaled& scaled) {
-  painter.setBrush(Qt::white);
+// Largest first, each filled with the canvas over the last.
+void PaintCircles(QPainter& painter, const GridGeometry& geometry, const Scaled& scaled,
+                  const QColor& canvas) {
+  painter.setBrush(canvas);
   // An aliased pen of width w covers, on the middle row of an ellipse, the
   // w / 2 pixels left of its box's left edge and the edge's own pixel
   // onwards, and at its right edge the pixels up to max(0, w / 2 - 1) past
@@ -84,25 +86,26 @@ QPolygon CellPolygon(LanguageMode mode, GridCell cell) {
   return CellIn(Scaled(kGridImageSize), GeometryOf(mode), cell);
 }
 
-GridPainter::GridPainter(LanguageMode mode, int side)
+GridPainter::GridPainter(LanguageMode mode, int side, const GridColours& colours)
     : mode_(mode),
+      colours_(colours),
       geometry_(GeometryOf(mode)),
       drawnBits_(geometry_.lastDrawnBit - geometry_.firstDrawnBit + 1),
       circles_(side, side, QImage::Format_RGB32) {
   const Scaled scaled(side);
-  const QPen pen(Qt::black, scaled.PenWidth());
-  circles_.fill(Qt::white);
+  const QPen pen(colours_.lines, scaled.PenWidth());
+  circles_.fill(colours_.canvas);
   {
     QPainter painter(&circles_);
     painter.setPen(pen);
-    PaintCircles(painter, geometry_, scaled);
+    PaintCircles(painter, geometry_, scaled, colours_.canvas);
   }
 
   QImage canvas(side, side, QImage::Format_RGB32);
   canvas.fill(kUntouched);
   QPainter painter(&canvas);
   painter.setPen(pen);
-  painter.setBrush(Qt::red);
+  painter.setBrush(colours_.cells);
   for (int x = 0; x < kColumns; ++x) {
     const double first = AngleOfPosition(x);
     const QPolygon spoke(

@@ -5,17 +5,19 @@
 #include <vector>
 
 #include "editor/polar_grid.h"
+#include "theme/theme_colours.h"
 
 namespace rotalux {
 
 // The outline of a cell in the 500 x 500 picture, as DrawGrid draws it.
 QPolygon CellPolygon(LanguageMode mode, GridCell cell);
 
-// Paints the picture of DrawGrid in one mode: on white, the mode's circles and
-// 156 spokes in black and every lit LED among the drawn bits as a red cell
-// outlined in black. On construction the circles, each spoke and each cell
-// are drawn once with QPainter and kept as the runs of pixels they set; a grid
-// then costs a copy of the circles and writing the runs of its spokes and lit
+// Paints the picture of DrawGrid in one mode and colours: on the canvas
+// (white), the mode's circles and 156 spokes in the lines' colour (black) and
+// every lit LED among the drawn bits as a cell (red) outlined in the lines'
+// colour. On construction the circles, each spoke and each cell are drawn
+// once with QPainter and kept as the runs of pixels they set; a grid then
+// costs a copy of the circles and writing the runs of its spokes and lit
 // cells, in the order QPainter drew them, so that the pixels are QPainter's.
 //
 // A picture of another side than kGridImageSize, for a screen of more pixels
@@ -24,10 +26,12 @@ QPolygon CellPolygon(LanguageMode mode, GridCell cell);
 // the 500 x 500 picture, finds them.
 class GridPainter {
  public:
-  explicit GridPainter(LanguageMode mode, int side = kGridImageSize);
+  explicit GridPainter(LanguageMode mode, int side = kGridImageSize,
+                       const GridColours& colours = {});
 
   LanguageMode Mode() const { return mode_; }
   int Side() const { return circles_.width(); }
+  const GridColours& Colours() const { return colours_; }
 
   // Makes `image` a Side() square Format_RGB32 image when it is not one,
   // then paints the whole picture of `grid` into it.
@@ -49,6 +53,7 @@ class GridPainter {
   }
 
   LanguageMode mode_;
+  GridColours colours_;
   const GridGeometry& geometry_;
   int drawnBits_;
   QImage circles_;

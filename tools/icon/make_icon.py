@@ -28,7 +28,7 @@ SIZES = (16, 22, 24, 32, 48, 64, 128, 256)
 VIEW = 256
 CENTRE = VIEW / 2
 DISC_RADIUS = 122
-RIM_WIDTH = 6
+RIM_WIDTH = 12
 HUB_RADIUS = 17
 HUB_CAP_RADIUS = 7
 EDGE_WIDTH = 2            # outline of the arm and of the dark LEDs
@@ -59,7 +59,7 @@ BAND_OPACITY = 0.4
 
 DISC_INNER = "#2b3142"
 DISC_OUTER = "#141821"
-RIM = "#5b6579"
+RIM = "#7a859b"
 ARM = "#4f596e"
 ARM_EDGE = "#7d889d"
 HUB = "#9aa3b5"
