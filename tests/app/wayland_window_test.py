@@ -8,9 +8,9 @@ runs the real window program and drives it from inside (see its source):
   Text… dialog and the question on Cancel, the About box, Save and Open
   through Qt's own file dialogs, Exit; it prints nothing on stderr and leaves
   nothing in HOME or in its temporary folder;
-- the saved file given at start opens again, and with WAYLAND_DEBUG the
-  protocol shows the window's app id: the desktop entry's name, which the
-  dock matches to the icon.
+- the saved file given at start opens again, printing nothing but the
+  protocol that WAYLAND_DEBUG shows, where the window's app id is the
+  desktop entry's name, which the dock matches to the icon.
 
 Skipped (status 77) when weston or Qt's Wayland platform plugin is missing.
 
@@ -33,6 +33,7 @@ APP_ID = "org.rotalux.Rotalux"
 # What libwayland prints for the request, e.g.
 # [1234567.890]  -> xdg_toplevel@27.set_app_id("org.rotalux.Rotalux")
 APP_ID_REQUEST = re.compile(r'-> xdg_toplevel@\d+\.set_app_id\("([^"]*)"\)')
+PROTOCOL_LINE = re.compile(r"\[\d+\.\d+\] ")
 
 
 def missing(platforms):
@@ -95,6 +96,8 @@ def main():
             status, stderr = run_driver(driver, ["reopen", saved], dict(env, WAYLAND_DEBUG="1"),
                                         logs, "reopen")
             assert status == 0, f"reopening ended with status {status}:\n{stderr[-4000:]}"
+            printed = [line for line in stderr.splitlines() if not PROTOCOL_LINE.match(line)]
+            assert printed == [], "reopening printed on stderr:\n" + "\n".join(printed)
             app_ids = APP_ID_REQUEST.findall(stderr)
             assert app_ids and set(app_ids) == {APP_ID}, \
                 f"app ids {app_ids}, expected {APP_ID}"
