@@ -1,5 +1,6 @@
 """The window under a real X server and window manager, driven as a user
-drives it: Xvfb, openbox and xdotool, with a private HOME.
+drives it: Xvfb, openbox and xdotool, with a private HOME and a session bus
+of the test's own. The program prints nothing on stderr in any run.
 
 - The window's frame, which openbox adds only once the window is mapped, is
   centred on the screen.
@@ -9,10 +10,8 @@ drives it: Xvfb, openbox and xdotool, with a private HOME.
   nothing in HOME and nothing in its temporary folder.
 - A file named on the command line is opened, or shown in the error box.
 
-Every wait lasts until what it waits for happens, or until Xvfb, openbox or
-the program ends, which fails the test with what that process said. The
-test's CTest timeout ends a wait for something that never happens, after the
-line that names it and lines of progress.
+Every wait lasts until what it waits for happens, or until Xvfb, openbox,
+the bus or the program ends (see session_processes.py).
 
 Usage: x11_window_test.py ROTALUX
 """
@@ -22,56 +21,18 @@ import re
 import subprocess
 import sys
 import tempfile
-import time
+
+from session_processes import (background, check_needed, left_behind, log_tail, needed,
+                               private_environment, session_bus, wait_for)
 
 SCREEN = (1024, 768)
 CLIENT = (691, 432)
-POLL_SECONDS = 0.05
-PROGRESS_POLLS = 200  # a line of progress every 10 s or more
-LOG_TAIL_LINES = 20
 
 # Centres of controls in the window's client area.
 EDIT_ROW_1 = (2 + 8 + 24 + 100, 44 + 30 + 8 + 11)
 COMMANDS = (170, 237)  # GroupBox2; GroupBox4 with the buttons sits at its 0, 0
 BUTTON_CENTRE = (32, 12)
 BUTTONS = {"Open": (94, 49), "Save": (94, 81), "Exit": (94, 143)}
-
-
-# The processes every wait relies on, by name: Xvfb, openbox, the program.
-# Each is (process, log or None).
-needed = {}
-
-
-def log_tail(log):
-    if not log:
-        return ""
-    with open(log, errors="replace") as text:
-        return "".join(text.readlines()[-LOG_TAIL_LINES:])
-
-
-def check_needed():
-    for name, (process, log) in needed.items():
-        status = process.poll()
-        if status is not None:
-            raise AssertionError(f"{name} ended with status {status}\n{log_tail(log)}")
-
-
-def wait_for(what, condition):
-    """Waits until condition() holds, or one of the needed processes ends."""
-    print("waiting for", what, flush=True)
-    polls = 0
-    while True:
-        value = condition()
-        if value:
-            return value
-        check_needed()
-        polls += 1
-        if polls % PROGRESS_POLLS == 0:
-            print(f"still waiting for {what}; running: {', '.join(needed)}", flush=True)
-            for name, (process, log) in needed.items():
-                if log_tail(log):
-                    print(f"{name} said:\n{log_tail(log)}", flush=True)
-        time.sleep(POLL_SECONDS)
 
 
 def output(*command):
@@ -85,23 +46,12 @@ def windows(title):
 
 
 @contextlib.contextmanager
-def background(name, command, log, **options):
-    """A needed process, its stderr in `log`, ended on leaving."""
-    with open(log, "w") as stderr:
-        process = subprocess.Popen(command, stdout=subprocess.DEVNULL, stderr=stderr, **options)
-    needed[name] = (process, log)
-    try:
-        yield process
-    finally:
-        del needed[name]
-        process.terminate()
-        process.wait()
-
-
-@contextlib.contextmanager
 def x_server(logs):
     read_end, write_end = os.pipe()
-    with background("Xvfb", ["Xvfb", "-displayfd", str(write_end), "-nolisten", "tcp",
+    # Without -noreset Xvfb resets whenever its last client leaves and drops
+    # a client that is still connecting: one of the xprop polls below ending
+    # while openbox connects made openbox fail to open the display.
+    with background("Xvfb", ["Xvfb", "-displayfd", str(write_end), "-nolisten", "tcp", "-noreset",
                              "-screen", "0", f"{SCREEN[0]}x{SCREEN[1]}x24"],
                     os.path.join(logs, "xvfb.log"), pass_fds=(write_end,)) as server:
         os.close(write_end)
@@ -117,23 +67,17 @@ def x_server(logs):
 
 
 @contextlib.contextmanager
-def window_manager(logs):
-    with background("openbox", ["openbox", "--sm-disable"], os.path.join(logs, "openbox.log")):
+def window_manager(base, logs):
+    # openbox prints its messages on stdout and also keeps them in
+    # openbox/openbox.log under XDG_CACHE_HOME: that is the logs folder here,
+    # and a HOME of its own keeps it out of the user's and the program's.
+    env, _ = private_environment(os.path.join(base, "openbox"))
+    env["XDG_CACHE_HOME"] = logs
+    with background("openbox", ["openbox", "--sm-disable"], os.path.join(logs, "openbox.log"),
+                    env=env):
         wait_for("openbox", lambda: "window id" in output(
             "xprop", "-root", "_NET_SUPPORTING_WM_CHECK"))
         yield
-
-
-def private_environment(base):
-    env = dict(os.environ)
-    for name in ("XDG_CONFIG_HOME", "XDG_CACHE_HOME", "XDG_DATA_HOME", "XDG_STATE_HOME",
-                 "QT_QPA_PLATFORM", "QT_QPA_PLATFORMTHEME"):
-        env.pop(name, None)
-    folders = {name: os.path.join(base, name) for name in ("home", "tmp", "run", "work")}
-    for folder in folders.values():
-        os.mkdir(folder, 0o700)
-    env.update(HOME=folders["home"], TMPDIR=folders["tmp"], XDG_RUNTIME_DIR=folders["run"])
-    return env, folders
 
 
 def client_origin(window):
@@ -194,25 +138,24 @@ def saved_text(window, path):
 
 
 @contextlib.contextmanager
-def running(command, env):
-    program = subprocess.Popen(command, env=env)
-    needed["rotalux"] = (program, None)
+def running(command, env, logs):
+    """The program under test, which must print nothing on stderr."""
+    log = os.path.join(logs, "rotalux.log")
+    with open(log, "w") as stderr:
+        program = subprocess.Popen(command, env=env, stderr=stderr)
+    needed["rotalux"] = (program, log)
     try:
         yield program
     finally:
         needed.pop("rotalux", None)
         if program.poll() is None:
             program.kill()
+    with open(log, errors="replace") as printed:
+        assert printed.read() == "", f"rotalux printed on stderr:\n{log_tail(log)}"
 
 
-def left_behind(folder):
-    return sorted(os.path.relpath(os.path.join(root, name), folder)
-                  for root, dirs, files in os.walk(folder) for name in dirs + files)
-
-
-def run(rotalux, base):
-    env, folders = private_environment(base)
-    with running([rotalux], env) as program:
+def run(rotalux, logs, env, folders):
+    with running([rotalux], env, logs) as program:
         window = wait_for("the main window", lambda: windows("Rotalux -"))[0]
         wait_for("the window's frame to be centred on the screen",
                  lambda: frame_is_centred(window))
@@ -237,13 +180,13 @@ def run(rotalux, base):
         assert status == 0, f"rotalux ended with status {status}"
     for name in ("home", "tmp"):
         assert left_behind(folders[name]) == [], f"left in {name}: {left_behind(folders[name])}"
-    return saved + ".led", env, folders
+    return saved + ".led"
 
 
-def run_with_file(rotalux, kept, env, folders):
+def run_with_file(rotalux, logs, env, folders, kept):
     """A file named on the command line opens as Open opens it: its text is
     what Save then writes. A file that cannot be read shows the error box."""
-    with running([rotalux, kept], env) as program:
+    with running([rotalux, kept], env, logs) as program:
         window = wait_for("the window with the file", lambda: windows("Rotalux -"))[0]
         resaved = os.path.join(folders["work"], "resaved")
         assert b"HI" in saved_text(window, resaved), "the file given at start was not opened"
@@ -253,7 +196,7 @@ def run_with_file(rotalux, kept, env, folders):
     empty = os.path.join(folders["work"], "empty.led")
     open(empty, "w").close()
     title = "Rotalux V" + output(rotalux, "--version").split()[1]
-    with running([rotalux, empty], env) as program:
+    with running([rotalux, empty], env, logs) as program:
         box = wait_for("the error box for the empty file", lambda: windows(title))[0]
         keys_to(box, "key", "Return")
         window = wait_for("the window after the error box", lambda: windows("Rotalux -"))[0]
@@ -266,8 +209,11 @@ def main():
     with tempfile.TemporaryDirectory() as base:
         logs = os.path.join(base, "logs")
         os.mkdir(logs)
-        with x_server(logs), window_manager(logs):
-            run_with_file(rotalux, *run(rotalux, base))
+        with x_server(logs), window_manager(base, logs):
+            env, folders = private_environment(os.path.join(base, "session"))
+            with session_bus(env, logs):
+                kept = run(rotalux, logs, env, folders)
+                run_with_file(rotalux, logs, env, folders, kept)
     print("ok")
 
 
