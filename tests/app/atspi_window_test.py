@@ -12,7 +12,7 @@ AT-SPI as Orca reads it.
 
 Run it inside a private session bus, with Debian's Python, which has pyatspi:
     dbus-run-session -- /usr/bin/python3 atspi_window_test.py ROTALUX
-The waits are those of x11_window_test.py: until what is awaited happens or a
+The waits are those of session_processes.py: until what is awaited happens or a
 needed process ends, with lines of progress; the CTest timeout is the bound.
 """
 import os
@@ -22,6 +22,8 @@ import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import x11_window_test as x11  # noqa: E402
+from session_processes import (background, left_behind, needed,  # noqa: E402
+                               private_environment, wait_for)
 
 BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
 APPLICATION = "rotalux"
@@ -70,38 +72,40 @@ def main():
     with tempfile.TemporaryDirectory() as base:
         logs = os.path.join(base, "logs")
         os.mkdir(logs)
-        env, folders = x11.private_environment(base)
+        env, folders = private_environment(base)
+        # The program speaks to the accessibility bus through this session's bus.
+        env["DBUS_SESSION_BUS_ADDRESS"] = os.environ["DBUS_SESSION_BUS_ADDRESS"]
         # The bus and the reader keep whatever they write out of the
         # program's HOME, so that an empty HOME means Rotalux wrote nothing.
         tools_home = os.path.join(base, "tools-home")
         os.mkdir(tools_home)
         os.environ["HOME"] = tools_home
         with x11.x_server(logs), \
-                x11.background("at-spi-bus-launcher", [BUS_LAUNCHER, "--launch-immediately"],
-                               os.path.join(logs, "at-spi-bus.log")):
+                background("at-spi-bus-launcher", [BUS_LAUNCHER, "--launch-immediately"],
+                           os.path.join(logs, "at-spi-bus.log")):
             env["DISPLAY"] = os.environ["DISPLAY"]
             env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
             stderr_log = os.path.join(logs, "rotalux.log")
             with open(stderr_log, "w") as stderr:
                 program = subprocess.Popen([rotalux], env=env, stderr=stderr)
-            x11.needed["rotalux"] = (program, stderr_log)
+            needed["rotalux"] = (program, stderr_log)
             try:
                 check(program)
             finally:
-                x11.needed.pop("rotalux", None)
+                needed.pop("rotalux", None)
                 if program.poll() is None:
                     program.kill()
             with open(stderr_log) as said:
                 printed = said.read()
             assert printed == "", f"rotalux printed on stderr:\n{printed}"
-        left = x11.left_behind(folders["home"])
+        left = left_behind(folders["home"])
         assert left == [], f"left in HOME: {left}"
     print("ok")
 
 
 def check(program):
-    app = x11.wait_for("rotalux on the accessibility bus", application)
-    x11.wait_for("the rows' fields in the tree", lambda: "Line 1 text" in names(app))
+    app = wait_for("rotalux on the accessibility bus", application)
+    wait_for("the rows' fields in the tree", lambda: "Line 1 text" in names(app))
     elements = tree(app)
 
     unnamed = [name for role, name, element in elements if role == "push button" and not name]
