@@ -75,19 +75,26 @@ TEST_F(CliSend, SimulatedFanReceivesExactlyTheDownloadImage) {
 // download to it fails as one to the virtual fan does: exit status 1 and one
 // line that says why.
 TEST_F(CliSend, SimulatedFanMisbehavesAsToldAndTheDownloadFailsWithOneLine) {
+  // A fan that stops answering fails at the end of the time limit, so those
+  // cases keep it short. An unplugged fan fails at once, but only if every
+  // report before the unplug was answered in time: under a loaded machine a
+  // short limit would end that run as "did not answer" first.
+  constexpr char kShortLimit[] = "0.2";
+  constexpr char kLongLimit[] = "30";
   struct Case {
     QStringList fault;
+    const char* limit;
     std::string why;
   };
   std::string sha256;
   const QString led = QString::fromStdString(MessageFile("faults", {"Hello"}, sha256));
-  for (const Case& c : {Case{{"--silent-after", "3"}, "the fan did not answer"},
-                        Case{{"--wrong-echo-at", "1"}, "the fan did not answer"},
-                        Case{{"--wrong-echo-at", "5"}, "the fan did not answer"},
-                        Case{{"--unplug-at", "10"}, "the fan was unplugged"}}) {
+  for (const Case& c : {Case{{"--silent-after", "3"}, kShortLimit, "the fan did not answer"},
+                        Case{{"--wrong-echo-at", "1"}, kShortLimit, "the fan did not answer"},
+                        Case{{"--wrong-echo-at", "5"}, kShortLimit, "the fan did not answer"},
+                        Case{{"--unplug-at", "10"}, kLongLimit, "the fan was unplugged"}}) {
     SCOPED_TRACE(c.fault.join(' ').toStdString());
     const CliRun run =
-        Cli(QStringList{"send", led, "--timeout", "0.2", "--simulated-fan"} + c.fault);
+        Cli(QStringList{"send", led, "--timeout", c.limit, "--simulated-fan"} + c.fault);
     EXPECT_EQ(run.status, 1);
     EXPECT_TRUE(run.out.empty()) << run.out;
     EXPECT_NE(run.err.find(c.why), std::string::npos) << run.err;
