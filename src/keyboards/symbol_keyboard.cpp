@@ -76,7 +76,9 @@ void SymbolKeyboard::ScrollToTop() {
 }
 
 bool SymbolKeyboard::eventFilter(QObject* watched, QEvent* event) {
-  auto* key = static_cast<QPushButton*>(watched);
+  // The scroll area watches its own widget through this filter too.
+  auto* key = qobject_cast<QPushButton*>(watched);
+  if (!key) return QScrollArea::eventFilter(watched, event);
   const int number = KeyOfTag(key->property("Tag").toInt());
   if (event->type() == QEvent::FocusIn) {
     // However the key got the focus, it is now the one Tab comes back to.

@@ -33,7 +33,8 @@ APP_ID = "org.rotalux.Rotalux"
 # What libwayland prints for the request, e.g.
 # [1234567.890]  -> xdg_toplevel@27.set_app_id("org.rotalux.Rotalux")
 APP_ID_REQUEST = re.compile(r'-> xdg_toplevel@\d+\.set_app_id\("([^"]*)"\)')
-PROTOCOL_LINE = re.compile(r"\[\d+\.\d+\] ")
+# libwayland pads the milliseconds, which wrap at 10^7, to seven places.
+PROTOCOL_LINE = re.compile(r"\[ *\d+\.\d+\] ")
 
 
 def missing(platforms):
