@@ -173,8 +173,7 @@ void TMainForm::CentreOnScreen() {
        screen.y() + (screen.height() - outer.height()) / 2);
 }
 
-// A window manager adds its frame only when the window is mapped, so the
-// window is centred once more when it is first on screen, by its outer size.
+// The hints follow the palette, also when it or the theme changes.
 void TMainForm::changeEvent(QEvent* event) {
   switch (event->type()) {
     case QEvent::PaletteChange:
@@ -188,6 +187,8 @@ void TMainForm::changeEvent(QEvent* event) {
   QWidget::changeEvent(event);
 }
 
+// A window manager adds its frame only when the window is mapped, so the
+// window is centred once more when it is first on screen, by its outer size.
 void TMainForm::showEvent(QShowEvent* event) {
   QWidget::showEvent(event);
   if (!centredWithFrame_ && windowHandle()) windowHandle()->installEventFilter(this);
