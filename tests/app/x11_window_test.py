@@ -199,6 +199,9 @@ def run_with_file(rotalux, logs, env, folders, kept):
     with running([rotalux, empty], env, logs) as program:
         box = wait_for("the error box for the empty file", lambda: windows(title))[0]
         keys_to(box, "key", "Return")
+        # The window is shown under the box: a click on Exit before the box
+        # has gone would go to the box's modal block instead.
+        wait_for("the error box to close", lambda: box not in windows(title))
         window = wait_for("the window after the error box", lambda: windows("Rotalux -"))[0]
         press(window, "Exit")
         assert program.wait() == 0
