@@ -8,6 +8,13 @@ set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
+# Cross-built (cmake/aarch64-linux-gnu.cmake), the package is for Debian's
+# name of the target's architecture, not for this machine's.
+if(CMAKE_CROSSCOMPILING)
+  execute_process(COMMAND dpkg-architecture -t ${CMAKE_LIBRARY_ARCHITECTURE} -qDEB_HOST_ARCH
+    OUTPUT_VARIABLE CPACK_DEBIAN_PACKAGE_ARCHITECTURE OUTPUT_STRIP_TRAILING_WHITESPACE
+    ERROR_QUIET COMMAND_ERROR_IS_FATAL ANY)
+endif()
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "editor and downloader for USB rotating LED fans")
 set(CPACK_PACKAGE_DESCRIPTION
   "Rotalux composes messages for USB rotating LED fans, whose blade carries a

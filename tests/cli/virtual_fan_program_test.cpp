@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
-#include <QProcess>
+#include <QString>
 #include <QStringList>
+
+#include "support/cli_run.h"
 
 namespace rotalux {
 namespace {
@@ -15,11 +17,8 @@ struct FanRun {
 // Only runs that end at once: with good arguments and /dev/uhid at hand the
 // fan would stay plugged in until it is stopped.
 FanRun VirtualFan(const QStringList& args) {
-  QProcess process;
-  process.start(ROTALUX_BINARY_DIR "/rotalux-virtual-fan", args);
-  process.waitForFinished(-1);
-  return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
-          QString::fromUtf8(process.readAllStandardError())};
+  const CliRun run = RunProgram("rotalux-virtual-fan", args);
+  return {run.status, QString::fromStdString(run.out), QString::fromStdString(run.err)};
 }
 
 TEST(VirtualFanProgram, ExplainsItselfAndRefusesBadArgumentsOnOneLine) {

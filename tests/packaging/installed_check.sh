@@ -1,12 +1,15 @@
 #!/bin/sh
 # Runs in a fresh Debian 12 root where the package has just been installed,
 # as a user who is not root, with nothing but the package's dependencies:
-#   sh installed_check.sh VERSION EXPECTED_DIR
+#   sh installed_check.sh VERSION EXPECTED_DIR [WINDOW_SECONDS]
 # EXPECTED_DIR holds what the same commands printed and wrote on the machine
 # that built the package; the installed programs must give the same bytes.
+# The window must run for WINDOW_SECONDS (1; more where the root's programs
+# run under an emulator, which starts them several times slower).
 set -eu
 version=$1
 expected=$2
+window_seconds=${3:-1}
 failures=0
 check() {
   name=$1
@@ -35,11 +38,11 @@ check "rotalux-cli image" cmp image.txt "$expected/image.txt"
 rotalux-cli preview hello.led -o hello.gif
 check "rotalux-cli preview" cmp hello.gif "$expected/hello.gif"
 
-# The window, offscreen, with the file: it must still be running after a
-# second (timeout's 124) and Qt must not have failed to load anything.
+# The window, offscreen, with the file: it must still be running after
+# WINDOW_SECONDS (timeout's 124) and Qt must not have failed to load anything.
 status=0
-QT_QPA_PLATFORM=offscreen timeout 1 rotalux hello.led 2>window.log || status=$?
-check "the window runs for a second (status $status)" [ "$status" -eq 124 ]
+QT_QPA_PLATFORM=offscreen timeout "$window_seconds" rotalux hello.led 2>window.log || status=$?
+check "the window runs for $window_seconds s (status $status)" [ "$status" -eq 124 ]
 check "the window loads every library and plugin" \
   sh -c '! grep -Ei "cannot|could not|failed|error" window.log'
 [ ! -s window.log ] || sed 's/^/  window: /' window.log

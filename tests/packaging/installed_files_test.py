@@ -1,7 +1,10 @@
 #!/usr/bin/env python3
 """What `cmake --install` puts in place for the desktop, checked as installed.
 
-Usage: installed_files_test.py SOURCE_DIR BUILD_DIR
+Usage: installed_files_test.py SOURCE_DIR BUILD_DIR PROGRAM_DIR
+
+PROGRAM_DIR is where the built programs are started (BUILD_DIR, or the
+folder of scripts that run them under an emulator).
 
 Installs the build folder under /usr into a temporary DESTDIR and checks the
 desktop entry and the AppStream file with their own validators, the type of
@@ -17,7 +20,7 @@ import tempfile
 import unittest
 import xml.etree.ElementTree as ET
 
-SOURCE, BUILD = sys.argv.pop(1), sys.argv.pop(1)
+SOURCE, BUILD, PROGRAMS = sys.argv.pop(1), sys.argv.pop(1), sys.argv.pop(1)
 DESKTOP_ID = "org.rotalux.Rotalux"
 MIME_TYPE = "application/x-rotalux-message"
 ICON_SIZES = [16, 22, 24, 32, 48, 64, 128, 256]
@@ -110,7 +113,7 @@ class InstalledFiles(unittest.TestCase):
         version = component.find("releases/release").get("version")
         for program in ("rotalux", "rotalux-cli", "rotalux-virtual-fan"):
             with self.subTest(program=program):
-                done = run(os.path.join(BUILD, program), "--version")
+                done = run(os.path.join(PROGRAMS, program), "--version")
                 self.assertEqual(done.stdout, f"{program} {version}\n")
         for image in component.iterfind("screenshots/screenshot/image"):
             with self.subTest(image=image.text):

@@ -112,6 +112,32 @@ class InstallDeps(unittest.TestCase):
         self.assertEqual(run.stdout.splitlines(), ["Installing: clang"])
         self.assertTrue(self.apt_calls()[-1].endswith("--no-install-recommends clang"))
 
+    def test_the_arm64_group_adds_the_architecture_before_the_lists_are_read(self):
+        architectures = self.root / "architectures"
+        architectures.write_text("")
+        self.fake("dpkg", f"""\
+            #!/bin/sh
+            case $1 in
+              --print-foreign-architectures) cat {architectures} ;;
+              --add-architecture) echo "$2" >>{architectures}; echo "add $2" >>{self.calls} ;;
+            esac
+            """)
+        self.statuses.write_text("qt6-base-dev:arm64=unknown\nqemu-user-static=unknown\n")
+        run = self.run_script("arm64")
+        self.assertEqual(run.returncode, 0, run.stderr)
+        self.assertEqual(run.stdout.splitlines(),
+                         ["Installing: architecture arm64 qemu-user-static qt6-base-dev:arm64"])
+        self.assertEqual(self.apt_calls(), [
+            "add arm64",
+            f"free noninteractive {LOCK_TIMEOUT} update -qq",
+            f"free noninteractive {LOCK_TIMEOUT} install -y -qq --no-install-recommends"
+            " qemu-user-static qt6-base-dev:arm64",
+        ])
+        # Once there, the architecture is not added again.
+        self.statuses.write_text("")
+        self.assertEqual(self.run_script("arm64").stdout, "")
+        self.assertEqual(architectures.read_text(), "arm64\n")
+
     def test_an_unknown_group_is_refused(self):
         run = self.run_script("tools")
         self.assertEqual(run.returncode, 2)

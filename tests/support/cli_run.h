@@ -15,7 +15,7 @@
 
 namespace rotalux {
 
-// What one run of the built rotalux-cli gave.
+// What one run of a built program gave.
 struct CliRun {
   int status;
   std::string out;
@@ -36,15 +36,16 @@ inline std::string ReadBack(int fd) {
 
 }  // namespace detail
 
-// Runs rotalux-cli with these arguments, bytes as a shell passes them, and
-// waits for it to end, however long that takes: a run that hangs is ended by
-// the test's timeout. A run that did not exit normally has the status -1.
-// With `fileSizeLimit` every file it writes may grow to that many bytes only,
-// and SIGXFSZ has its default action: what the program does about a full
-// disk or a quota is its own.
-inline CliRun RunCliBytes(const std::vector<std::string>& args,
-                          std::optional<rlim_t> fileSizeLimit = std::nullopt) {
-  const std::string program = ROTALUX_BINARY_DIR "/rotalux-cli";
+// Runs the built program `name` with these arguments, bytes as a shell passes
+// them, and waits for it to end, however long that takes: a run that hangs is
+// ended by the test's timeout. A run that did not exit normally has the status
+// -1. With `fileSizeLimit` every file it writes may grow to that many bytes
+// only, and SIGXFSZ has its default action: what the program does about a
+// full disk or a quota is its own. Plain fork and exec, which qemu's user-mode
+// emulator runs as the kernel does (QProcess's clone flags it refuses).
+inline CliRun RunProgramBytes(const std::string& name, const std::vector<std::string>& args,
+                              std::optional<rlim_t> fileSizeLimit = std::nullopt) {
+  const std::string program = ROTALUX_PROGRAM_DIR "/" + name;
   std::vector<char*> argv{const_cast<char*>(program.c_str())};
   for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
   argv.push_back(nullptr);
@@ -72,11 +73,20 @@ inline CliRun RunCliBytes(const std::vector<std::string>& args,
   return {exited ? WEXITSTATUS(status) : -1, detail::ReadBack(out), detail::ReadBack(err)};
 }
 
+// rotalux-cli with these arguments.
+inline CliRun RunCliBytes(const std::vector<std::string>& args,
+                          std::optional<rlim_t> fileSizeLimit = std::nullopt) {
+  return RunProgramBytes("rotalux-cli", args, fileSizeLimit);
+}
+
 // The same with arguments given as text; each is passed in the system's encoding.
-inline CliRun RunCli(const QStringList& args) {
+inline CliRun RunProgram(const std::string& name, const QStringList& args) {
   std::vector<std::string> bytes;
   for (const QString& arg : args) bytes.push_back(QFile::encodeName(arg).toStdString());
-  return RunCliBytes(bytes);
+  return RunProgramBytes(name, bytes);
+}
+inline CliRun RunCli(const QStringList& args) {
+  return RunProgram("rotalux-cli", args);
 }
 
 }  // namespace rotalux
