@@ -6,14 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdlib>
 #include <random>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "fake_fans/simulated_hid.h"
+#include "support/process_threads.h"
 #include "support/transfer_doubles.h"
 #include "transfer/device_link.h"
 
@@ -205,10 +204,6 @@ int CountEntries(const char* folder) {
   return count;
 }
 
-int Threads() {
-  return CountEntries("/proc/self/task");
-}
-
 TEST(HotPlugSoak, ThousandEventsWithTheLinkOpenLeaveNoThreadOrFileBehind) {
   std::mt19937 random(Seed());
   SimulatedHid hid;
@@ -222,10 +217,7 @@ TEST(HotPlugSoak, ThousandEventsWithTheLinkOpenLeaveNoThreadOrFileBehind) {
   devices.push_back(fan);
   std::vector<bool> present(devices.size(), true);
 
-  // A sanitizer's runtime starts a thread of its own with the first thread
-  // the program makes; let that happen before counting.
-  std::thread([] {}).join();
-  const int threadsBefore = Threads();
+  const std::size_t threadsBefore = ThreadsBefore();
   const int filesBefore = CountEntries("/proc/self/fd");
   {
     // The readers run on threads of their own here, as in the program.
@@ -241,11 +233,7 @@ TEST(HotPlugSoak, ThousandEventsWithTheLinkOpenLeaveNoThreadOrFileBehind) {
     EXPECT_EQ(link.Link().Connected(), static_cast<bool>(present.back()));
     link.StopReadThread();
   }
-  // A joined thread can still be listed for a moment while the kernel lets
-  // it go; a thread that was never ended keeps this waiting until the test
-  // times out.
-  while (Threads() > threadsBefore) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  EXPECT_LE(Threads(), threadsBefore);
+  WaitForThreads(threadsBefore);
   EXPECT_LE(CountEntries("/proc/self/fd"), filesBefore);
 }
 

@@ -3,11 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <filesystem>
 #include <future>
 #include <set>
 #include <thread>
 #include <vector>
+
+#include "support/process_threads.h"
 
 namespace rotalux {
 namespace {
@@ -57,24 +58,6 @@ TEST(WriteGate, WriteThatOutlivesItsLimitIsNeverOvertaken) {
             WriteOutcome::Written);
   EXPECT_FALSE(secondRan);
   EXPECT_EQ(order, (std::vector<int>{1, 3}));
-}
-
-std::size_t ThreadsOfThisProcess() {
-  const std::filesystem::directory_iterator tasks("/proc/self/task");
-  return std::distance(begin(tasks), end(tasks));
-}
-
-// The threads of this process before a test starts any: a sanitizer starts
-// a helper thread of its own along with the first thread the program starts.
-std::size_t ThreadsBefore() {
-  std::thread([] {}).join();
-  return ThreadsOfThisProcess();
-}
-
-// Runs until the process is back to `threads`; only the test's timeout ends
-// a wait for a thread that never ends.
-void WaitForThreads(std::size_t threads) {
-  while (ThreadsOfThisProcess() != threads) std::this_thread::sleep_for(1ms);
 }
 
 // A thread started for every report would cost a download more than its
