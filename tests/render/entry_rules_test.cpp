@@ -2,14 +2,13 @@
 
 #include <gtest/gtest.h>
 
+#include "text_units.h"
+
 namespace rotalux {
 namespace {
 
-constexpr char16_t kZhong = 0x4E2D;
-
-std::u16string Repeat(char16_t unit, int count) {
-  return std::u16string(count, unit);
-}
+using test::kZhong;
+using test::Repeat;
 
 struct UnitCase {
   char16_t unit;

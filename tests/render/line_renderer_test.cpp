@@ -8,6 +8,7 @@
 
 #include "expected_columns.h"
 #include "render/gbk.h"
+#include "text_units.h"
 
 namespace rotalux {
 namespace {
@@ -19,21 +20,16 @@ using test::EnglishColumns;
 using test::HanziColumns;
 using test::ImageWith;
 using test::Join;
+using test::kWen;
+using test::kZhong;
+using test::Repeat;
 using test::SymbolColumns;
-
-// Chinese characters with their GBK codes.
-constexpr char16_t kZhong = 0x4E2D;  // D6D0
-constexpr char16_t kWen = 0x6587;    // CEC4
 
 Columns Zhong() {
   return HanziColumns(0xD6, 0xD0);
 }
 Columns Wen() {
   return HanziColumns(0xCE, 0xC4);
-}
-
-std::u16string Repeat(char16_t unit, int count) {
-  return std::u16string(count, unit);
 }
 
 // An 80-bit extended value, mantissa x 2^exponent, worked out exactly in integers.

@@ -7,16 +7,14 @@
 #include <vector>
 
 #include "render/line_renderer.h"
+#include "text_units.h"
 
 namespace rotalux {
 namespace {
 
-constexpr char16_t kZhong = 0x4E2D;
-constexpr char16_t kWen = 0x6587;
-
-std::u16string Repeat(char16_t unit, int count) {
-  return std::u16string(count, unit);
-}
+using test::kWen;
+using test::kZhong;
+using test::Repeat;
 
 // Like an edit box, a row reports every change of its text, the program's own included.
 class EchoingRow : public PlainRow {

@@ -12,9 +12,13 @@
 #include "transfer/device_notifications.h"
 #include "transfer/device_ui.h"
 #include "transfer/report_reader.h"
+#include "transfer/report_transfer.h"
 #include "transfer/usb_timer.h"
 
 namespace rotalux::testing {
+
+// More ticks than the answer limit lasts.
+constexpr int kEnoughTicks = 2 * (kAnswerLimit / kUsbTimerInterval);
 
 // Records everything the device link shows.
 class RecordingUi : public DeviceUi {

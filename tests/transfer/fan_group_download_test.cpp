@@ -18,6 +18,7 @@
 namespace rotalux {
 namespace {
 
+using testing::kEnoughTicks;
 using testing::ManualClock;
 using testing::ManualTimer;
 using testing::RecordingUi;
@@ -27,8 +28,6 @@ using testing::TestImage;
 using Boxes = std::vector<std::pair<std::string, std::string>>;
 using Messages = std::vector<std::string>;
 
-// More ticks than the answer limit lasts.
-constexpr int kEnoughTicks = 2 * (kAnswerLimit / kUsbTimerInterval);
 // Short enough that a silent fan fails while the others are still running.
 constexpr auto kShortLimit = std::chrono::milliseconds(50);
 

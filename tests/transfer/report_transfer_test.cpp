@@ -11,6 +11,7 @@
 namespace rotalux {
 namespace {
 
+using testing::kEnoughTicks;
 using testing::ManualClock;
 using testing::ManualTimer;
 using testing::RecordingUi;
@@ -25,8 +26,6 @@ FanBehaviour Fan(Change change) {
   change(behaviour);
   return behaviour;
 }
-// More ticks than the answer limit lasts.
-constexpr int kEnoughTicks = 2 * (kAnswerLimit / kUsbTimerInterval);
 
 // A device link on a simulated fan, with a timer, a clock and a reader that
 // the test moves by hand.
