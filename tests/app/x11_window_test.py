@@ -103,6 +103,14 @@ def frame_is_centred(window):
     return (frame[0], frame[1]) == ((SCREEN[0] - frame[2]) // 2, (SCREEN[1] - frame[3]) // 2)
 
 
+def placed_main_window(what):
+    """The main window once openbox has framed and centred it: a click worked
+    out from where it was before then lands beside its buttons."""
+    window = wait_for(what, lambda: windows("Rotalux -"))[0]
+    wait_for("the window's frame to be centred on the screen", lambda: frame_is_centred(window))
+    return window
+
+
 def click(window, point):
     x, y = client_origin(window)
     subprocess.run(["xdotool", "mousemove", str(x + point[0]), str(y + point[1]),
@@ -156,9 +164,7 @@ def running(command, env, logs):
 
 def run(rotalux, logs, env, folders):
     with running([rotalux], env, logs) as program:
-        window = wait_for("the main window", lambda: windows("Rotalux -"))[0]
-        wait_for("the window's frame to be centred on the screen",
-                 lambda: frame_is_centred(window))
+        window = placed_main_window("the main window")
         assert frame_extents(window) != (0, 0, 0, 0), "openbox gave the window no frame"
 
         click(window, EDIT_ROW_1)
@@ -187,7 +193,7 @@ def run_with_file(rotalux, logs, env, folders, kept):
     """A file named on the command line opens as Open opens it: its text is
     what Save then writes. A file that cannot be read shows the error box."""
     with running([rotalux, kept], env, logs) as program:
-        window = wait_for("the window with the file", lambda: windows("Rotalux -"))[0]
+        window = placed_main_window("the window with the file")
         resaved = os.path.join(folders["work"], "resaved")
         assert b"HI" in saved_text(window, resaved), "the file given at start was not opened"
         press(window, "Exit")
@@ -202,7 +208,7 @@ def run_with_file(rotalux, logs, env, folders, kept):
         # The window is shown under the box: a click on Exit before the box
         # has gone would go to the box's modal block instead.
         wait_for("the error box to close", lambda: box not in windows(title))
-        window = wait_for("the window after the error box", lambda: windows("Rotalux -"))[0]
+        window = placed_main_window("the window after the error box")
         press(window, "Exit")
         assert program.wait() == 0
 
