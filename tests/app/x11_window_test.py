@@ -16,6 +16,7 @@ the bus or the program ends (see session_processes.py).
 Usage: x11_window_test.py ROTALUX
 """
 import contextlib
+import itertools
 import os
 import re
 import subprocess
@@ -33,6 +34,7 @@ EDIT_ROW_1 = (2 + 8 + 24 + 100, 44 + 30 + 8 + 11)
 COMMANDS = (170, 237)  # GroupBox2; GroupBox4 with the buttons sits at its 0, 0
 BUTTON_CENTRE = (32, 12)
 BUTTONS = {"Open": (94, 49), "Save": (94, 81), "Exit": (94, 143)}
+RETURN_AGAIN_POLLS = 20  # a second apart
 
 
 def output(*command):
@@ -127,17 +129,38 @@ def keys_to(window, *keys):
     subprocess.run(["xdotool", *keys], check=True)
 
 
-def answer_file_dialog(title, path):
+def program_windows():
+    """The program's visible windows, named or not: its popups too."""
+    return output("xdotool", "search", "--onlyvisible", "--class", "^rotalux$").split()
+
+
+def answer_file_dialog(window, title, path):
     dialog = wait_for(f"the {title} dialog", lambda: windows(title))[0]
     keys_to(dialog, "type", path)
-    keys_to(dialog, "key", "Return")
-    wait_for(f"the {title} dialog to close", lambda: not windows(title))
+    # While the file name's completer shows its popup, Return only closes the
+    # popup, which may come late: once Qt's file model has read the folder on
+    # its own thread. So Return is pressed again, as a user would, while the
+    # dialog is there; a Return is sent only once xdotool has made the dialog
+    # active, so none reaches the window. (xdotool's key --window could leave
+    # Return held down: it sends the release another way once the dialog has
+    # gone.) The popup holds the pointer while it shows and can outlast the
+    # dialog: the wait lasts until it has gone too, or a click on the window
+    # would be lost.
+    polls = itertools.count()
+
+    def answered():
+        if next(polls) % RETURN_AGAIN_POLLS == 0:
+            subprocess.run(["xdotool", "windowactivate", "--sync", dialog, "key", "Return"],
+                           stderr=subprocess.DEVNULL)
+        return program_windows() == [window]
+
+    wait_for(f"the {title} dialog and its popup to close", answered)
 
 
 def saved_text(window, path):
     """Saves through Save and Qt's Save As dialog; what the file then holds."""
     press(window, "Save")
-    answer_file_dialog("Save As", path)
+    answer_file_dialog(window, "Save As", path)
     # The program writes the file after its dialog has closed; the write is
     # atomic, so the file is whole once it is there.
     wait_for("the saved file", lambda: os.path.exists(path + ".led"))
@@ -179,7 +202,7 @@ def run(rotalux, logs, env, folders):
         saved = os.path.join(folders["work"], "kept")
         assert b"HI" in saved_text(window, saved), "the text typed before Esc was not saved"
         press(window, "Open")
-        answer_file_dialog("Open", saved + ".led")
+        answer_file_dialog(window, "Open", saved + ".led")
 
         press(window, "Exit")
         status = program.wait()
