@@ -12,6 +12,7 @@
 // failed check goes to stderr and ends the program with status 1.
 #include <QAbstractButton>
 #include <QApplication>
+#include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QImage>
@@ -20,9 +21,11 @@
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
+#include <cstdint>
 #include <cstdio>
 #include <deque>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -33,6 +36,7 @@ namespace {
 
 constexpr int kPollMilliseconds = 20;
 constexpr int kPollsPerProgressLine = 500;  // one line every 10 s or more
+constexpr int kAsksPerRepaint = 50;         // a second or more; see FrameWatch
 constexpr char kExpectedPlatform[] = "wayland";
 constexpr char kRowText[] = "HI";
 constexpr char kFontText[] = "W";
@@ -56,11 +60,93 @@ void Expect(bool holds, const std::string& message) {
   if (!holds) Fail(message);
 }
 
-// One step: once `ready` holds, `act` runs.
+// Qt 6.4's Wayland client crashes now and then when a window is hidden just
+// as the compositor acknowledges the window's last frame: the hide and the
+// thread that handles frame callbacks both destroy the callback (fixed in Qt
+// 6.5). So a step that closes a window waits until no shown window has a
+// frame in flight, and closes it at once, before anything else is painted.
+//
+// Qt's Wayland client delivers a window's requested update only once the
+// frame in flight, if any, has been acknowledged; so a window whose last
+// update came after its last paint has no frame in flight. Widgets post their
+// own updates to themselves, so the window's updates are only the ones asked
+// for here; they are kept from the window, which would repaint all of itself
+// for each and so put a new frame in flight. Qt 6.4 loses a requested update
+// when the frame it waits for is acknowledged after Qt has given up on it
+// (100 ms, when the window stops counting as exposed), until the window
+// commits another frame; so a window that stays in doubt is repainted now
+// and then.
+class FrameWatch : public QObject {
+ public:
+  FrameWatch() { qApp->installEventFilter(this); }
+
+  // The shown windows that may have a frame in flight, each asked for an
+  // update; by their names.
+  std::vector<std::string> InFlight() {
+    std::vector<std::string> names;
+    for (QWindow* window : QGuiApplication::topLevelWindows()) {
+      Events& events = Watched(window);
+      if (!window->isVisible() || events.lastUpdate > events.lastPaint) continue;
+      names.push_back(window->objectName().toStdString() +
+                      (window->isExposed() ? "" : " (not exposed)"));
+      if (++events.unansweredAsks % kAsksPerRepaint == 0) Repaint(*window);
+      window->requestUpdate();
+    }
+    return names;
+  }
+
+ protected:
+  bool eventFilter(QObject* object, QEvent* event) override {
+    if (event->type() == QEvent::UpdateRequest) {
+      auto* window = qobject_cast<QWindow*>(object);
+      if (!window) return false;
+      Events& events = Watched(window);
+      events.lastUpdate = ++events_;
+      events.unansweredAsks = 0;
+      return true;
+    }
+    if (event->type() == QEvent::Paint) {
+      auto* widget = qobject_cast<QWidget*>(object);
+      QWindow* window = widget ? widget->window()->windowHandle() : nullptr;
+      if (window) Watched(window).lastPaint = ++events_;
+    }
+    return false;
+  }
+
+ private:
+  // When the window's last update and last paint came, counted in the events
+  // watched, and how often it has been asked for an update since the last.
+  struct Events {
+    std::uint64_t lastUpdate = 0;
+    std::uint64_t lastPaint = 0;
+    int unansweredAsks = 0;
+  };
+
+  static void Repaint(const QWindow& window) {
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+      if (widget->windowHandle() == &window) widget->update();
+    }
+  }
+
+  Events& Watched(QWindow* window) {
+    if (!windows_.count(window)) {
+      connect(window, &QObject::destroyed, this, [this, window] { windows_.erase(window); });
+    }
+    return windows_[window];
+  }
+
+  std::map<QWindow*, Events> windows_;
+  std::uint64_t events_ = 0;
+};
+
+// One step: once `ready` holds, `act` runs; for a step that closes a
+// window, only once no frame is in flight either (see FrameWatch).
+enum class Closes { kNothing, kAWindow };
 struct Step {
   std::string what;
   std::function<bool()> ready;
   std::function<void()> act;
+  Closes closes = Closes::kNothing;
 };
 
 // Runs the steps in turn from a timer, which also fires in the event loops
@@ -84,9 +170,15 @@ class StepRunner : public QObject {
 
   void Poll() {
     if (steps_.empty() || failed) return;
-    if (!steps_.front().ready()) {
+    const Step& next = steps_.front();
+    const std::vector<std::string> inFlight =
+        next.closes == Closes::kAWindow ? frames_.InFlight() : std::vector<std::string>();
+    if (!next.ready() || !inFlight.empty()) {
       if (++polls_ % kPollsPerProgressLine == 0) {
-        std::printf("still waiting for %s\n", steps_.front().what.c_str());
+        std::string frames;
+        for (const std::string& name : inFlight) frames += " " + name;
+        std::printf("still waiting for %s%s%s\n", next.what.c_str(),
+                    frames.empty() ? "" : "; frames in flight:", frames.c_str());
         std::fflush(stdout);
       }
       return;
@@ -98,6 +190,7 @@ class StepRunner : public QObject {
   }
 
   std::deque<Step> steps_;
+  FrameWatch frames_;
   QTimer timer_;
   int polls_ = 0;
 };
@@ -110,19 +203,50 @@ void Press(QAbstractButton* button) {
   QMetaObject::invokeMethod(button, &QAbstractButton::click, Qt::QueuedConnection);
 }
 
+// Clicks at once a button that closes a window (see FrameWatch).
+void Click(QAbstractButton* button) {
+  Expect(button != nullptr, "no button to click");
+  if (button) button->click();
+}
+
+// Whether the compositor shows the window. A shown window is not exposed for
+// a moment when its frame is acknowledged late (Qt's Wayland client counts
+// 100 ms), so exposure tells that a window has opened, never that it is gone.
 bool Exposed(const QWidget* widget) {
   return widget && widget->isVisible() && widget->windowHandle() &&
          widget->windowHandle()->isExposed();
 }
 
-// The shown top-level window of type T that `matches`, or nullptr.
+bool Visible(const QWidget* widget) {
+  return widget && widget->isVisible();
+}
+
+// The top-level window of type T that `matches` and is `open` (Exposed or
+// Visible), or nullptr.
 template <typename T>
-T* ShownWindow(const std::function<bool(T*)>& matches = [](T*) { return true; }) {
+T* TopLevel(bool (*open)(const QWidget*), const std::function<bool(T*)>& matches) {
   for (QWidget* widget : QApplication::topLevelWidgets()) {
     auto* window = qobject_cast<T*>(widget);
-    if (window && Exposed(window) && matches(window)) return window;
+    if (window && open(window) && matches(window)) return window;
   }
   return nullptr;
+}
+
+template <typename T>
+bool AnyTrue(T*) {
+  return true;
+}
+
+// The exposed window of type T that `matches`: one that has opened.
+template <typename T>
+T* ShownWindow(const std::function<bool(T*)>& matches = AnyTrue<T>) {
+  return TopLevel<T>(Exposed, matches);
+}
+
+// The visible window of type T that `matches`: one that has not closed.
+template <typename T>
+T* VisibleWindow(const std::function<bool(T*)>& matches = AnyTrue<T>) {
+  return TopLevel<T>(Visible, matches);
 }
 
 template <typename T>
@@ -132,8 +256,12 @@ T* Child(QObject* parent, const char* name) {
   return child;
 }
 
+bool IsEditor(QWidget* window) {
+  return window->objectName() == "EditForm";
+}
+
 QWidget* Editor() {
-  return ShownWindow<QWidget>([](QWidget* window) { return window->objectName() == "EditForm"; });
+  return VisibleWindow<QWidget>(IsEditor);
 }
 
 QLineEdit* RowEdit(QWidget& window) {
@@ -141,13 +269,13 @@ QLineEdit* RowEdit(QWidget& window) {
 }
 
 // Checks that the message box shown is the one expected, by a text it
-// holds in its title or message, and presses `button`.
+// holds in its title or message, and clicks `button`, which closes it.
 void AnswerBox(const char* expected, QMessageBox::StandardButton button) {
-  QMessageBox* box = ShownWindow<QMessageBox>();
+  QMessageBox* box = VisibleWindow<QMessageBox>();
   Expect(box->windowTitle().contains(expected) || box->text().contains(expected),
          "a box \"" + box->windowTitle().toStdString() + "\" says \"" + box->text().toStdString() +
              "\"");
-  Press(box->button(button));
+  Click(box->button(button));
 }
 
 // Types `path` into Qt's file dialog and presses Return, as a user answers it.
@@ -171,7 +299,7 @@ std::deque<Step> SessionSteps(QWidget& window, const QString& folder) {
          QTest::keyClicks(RowEdit(window), kRowText);
          Press(Child<QAbstractButton>(&window, "BtnEditor"));
        }},
-      {"the editor", [] { return Editor() != nullptr; },
+      {"the editor", [] { return ShownWindow<QWidget>(IsEditor) != nullptr; },
        [grid, gridBefore] {
          *gridBefore = grid()->grab().toImage();
          Press(Child<QAbstractButton>(Editor(), "FontTextBtn"));
@@ -185,7 +313,8 @@ std::deque<Step> SessionSteps(QWidget& window, const QString& folder) {
          QWidget* dialog = Child<QWidget>(Editor(), "FontTextDialog");
          QTest::keyClicks(Child<QLineEdit>(dialog, "TextEdit"), kFontText);
          QTest::keyClick(dialog, Qt::Key_Return);
-       }},
+       },
+       Closes::kAWindow},
       {"the text in the editor's grid",
        [] { return !Child<QWidget>(Editor(), "FontTextDialog")->isVisible(); },
        [grid, gridBefore] {
@@ -194,27 +323,29 @@ std::deque<Step> SessionSteps(QWidget& window, const QString& folder) {
          Press(Child<QAbstractButton>(Editor(), "CancelBtn"));
        }},
       {"the question to save the drawing", [] { return ShownWindow<QMessageBox>() != nullptr; },
-       [] { AnswerBox(kDrawingQuestion, QMessageBox::Cancel); }},
+       [] { AnswerBox(kDrawingQuestion, QMessageBox::Cancel); }, Closes::kAWindow},
       {"the editor to close", [] { return Editor() == nullptr; },
        [&window] {
          Expect(RowEdit(window)->text() == kRowText, "Cancel on the question changed the row");
          Press(Child<QAbstractButton>(&window, "BtnAbout"));
        }},
       {"the About box", [] { return ShownWindow<QMessageBox>() != nullptr; },
-       [] { AnswerBox(kAboutTitle, QMessageBox::Ok); }},
-      {"the About box to close", [] { return ShownWindow<QMessageBox>() == nullptr; },
+       [] { AnswerBox(kAboutTitle, QMessageBox::Ok); }, Closes::kAWindow},
+      {"the About box to close", [] { return VisibleWindow<QMessageBox>() == nullptr; },
        [&window] { Press(Child<QAbstractButton>(&window, "BtnSave")); }},
       {"the Save dialog", [] { return ShownWindow<QFileDialog>() != nullptr; },
-       [saved] { AnswerFileDialog(ShownWindow<QFileDialog>(), saved); }},
+       [saved] { AnswerFileDialog(VisibleWindow<QFileDialog>(), saved); }, Closes::kAWindow},
       {"the saved file", [saved] { return QFileInfo::exists(saved + ".led"); },
        [&window] {
          QTest::keyClicks(RowEdit(window), "X");
          Press(Child<QAbstractButton>(&window, "BtnOpen"));
        }},
       {"the Open dialog", [] { return ShownWindow<QFileDialog>() != nullptr; },
-       [folder] { AnswerFileDialog(ShownWindow<QFileDialog>(), folder + "/" + kSavedFile); }},
+       [folder] { AnswerFileDialog(VisibleWindow<QFileDialog>(), folder + "/" + kSavedFile); },
+       Closes::kAWindow},
+      // The file just opened is unchanged, so Exit closes the window without a question.
       {"the saved text back in row 1", [&window] { return RowEdit(window)->text() == kRowText; },
-       [&window] { Press(Child<QAbstractButton>(&window, "BtnExit")); }},
+       [&window] { Click(Child<QAbstractButton>(&window, "BtnExit")); }, Closes::kAWindow},
   };
 }
 
@@ -224,8 +355,9 @@ std::deque<Step> ReopenSteps(QWidget& window) {
        [&window] {
          Expect(RowEdit(window)->text() == kRowText,
                 "row 1 holds \"" + RowEdit(window)->text().toStdString() + "\"");
-         Press(Child<QAbstractButton>(&window, "BtnExit"));
-       }},
+         Click(Child<QAbstractButton>(&window, "BtnExit"));
+       },
+       Closes::kAWindow},
   };
 }
 

@@ -8,9 +8,9 @@ runs the real window program and drives it from inside (see its source):
   Text… dialog and the question on Cancel, the About box, Save and Open
   through Qt's own file dialogs, Exit; it prints nothing on stderr and leaves
   nothing in HOME or in its temporary folder;
-- the saved file given at start opens again, printing nothing but the
-  protocol that WAYLAND_DEBUG shows, where the window's app id is the
-  desktop entry's name, which the dock matches to the icon.
+- the saved file given at start opens again, printing nothing either;
+- every window of both runs has the desktop entry's name as its app id,
+  which the dock matches to the icon: weston logs the requests it gets.
 
 Skipped (status 77) when weston or Qt's Wayland platform plugin is missing.
 
@@ -30,11 +30,9 @@ SKIP = 77
 SOCKET = "rotalux-test"
 SCREEN = (1600, 1000)
 APP_ID = "org.rotalux.Rotalux"
-# What libwayland prints for the request, e.g.
-# [1234567.890]  -> xdg_toplevel@27.set_app_id("org.rotalux.Rotalux")
-APP_ID_REQUEST = re.compile(r'-> xdg_toplevel@\d+\.set_app_id\("([^"]*)"\)')
-# libwayland pads the milliseconds, which wrap at 10^7, to seven places.
-PROTOCOL_LINE = re.compile(r"\[ *\d+\.\d+\] ")
+# How weston's protocol log shows the request, e.g.
+# [2027-01-04 03:18:18.207][proto] client 0x55fe6cb4e860 rq xdg_toplevel@13.set_app_id("org.rotalux.Rotalux")
+APP_ID_REQUEST = re.compile(r' rq xdg_toplevel@\d+\.set_app_id\("([^"]*)"\)')
 
 
 def missing(platforms):
@@ -45,10 +43,13 @@ def missing(platforms):
     return None
 
 
-def compositor(env, logs):
+def compositor(env, log):
+    """Headless weston, logging the protocol on the server's side: a client
+    that logs its own (WAYLAND_DEBUG) runs slower than a user's would."""
     return background("weston", ["weston", "--backend=headless-backend.so", f"--socket={SOCKET}",
-                                 f"--width={SCREEN[0]}", f"--height={SCREEN[1]}"],
-                      os.path.join(logs, "weston.log"), env=env)
+                                 f"--width={SCREEN[0]}", f"--height={SCREEN[1]}",
+                                 "--logger-scopes=log,proto"],
+                      log, env=env)
 
 
 def run_driver(driver, arguments, env, logs, name):
@@ -82,7 +83,8 @@ def main():
         # Qt's compose input method, the one of X11 sessions, stands in.
         env.update(WAYLAND_DISPLAY=SOCKET, QT_QPA_PLATFORM="wayland", QT_IM_MODULE="compose")
         env.pop("DISPLAY", None)
-        with compositor(env, logs), session_bus(env, logs):
+        weston_log = os.path.join(logs, "weston.log")
+        with compositor(env, weston_log), session_bus(env, logs):
             socket = os.path.join(folders["run"], SOCKET)
             wait_for("weston's socket", lambda: os.path.exists(socket))
 
@@ -94,14 +96,13 @@ def main():
                     f"left in {name}: {left_behind(folders[name])}"
 
             saved = os.path.join(folders["work"], "kept.led")
-            status, stderr = run_driver(driver, ["reopen", saved], dict(env, WAYLAND_DEBUG="1"),
-                                        logs, "reopen")
-            assert status == 0, f"reopening ended with status {status}:\n{stderr[-4000:]}"
-            printed = [line for line in stderr.splitlines() if not PROTOCOL_LINE.match(line)]
-            assert printed == [], "reopening printed on stderr:\n" + "\n".join(printed)
-            app_ids = APP_ID_REQUEST.findall(stderr)
-            assert app_ids and set(app_ids) == {APP_ID}, \
-                f"app ids {app_ids}, expected {APP_ID}"
+            status, stderr = run_driver(driver, ["reopen", saved], env, logs, "reopen")
+            assert status == 0, f"reopening ended with status {status}:\n{stderr}"
+            assert stderr == "", f"reopening printed on stderr:\n{stderr}"
+        # Read once weston has ended, and so written its whole log.
+        with open(weston_log, errors="replace") as log:
+            app_ids = APP_ID_REQUEST.findall(log.read())
+        assert app_ids and set(app_ids) == {APP_ID}, f"app ids {app_ids}, expected {APP_ID}"
     print("ok")
 
 
