@@ -10,6 +10,9 @@
 //
 // Prints each step as it starts and a line of progress while it waits; a
 // failed check goes to stderr and ends the program with status 1.
+#include <dlfcn.h>
+#include <link.h>
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QEvent>
@@ -361,6 +364,21 @@ std::deque<Step> ReopenSteps(QWidget& window) {
   };
 }
 
+// Keeps every library loaded to the end. Qt's EGL ends by unloading Mesa's
+// driver, which keeps a buffer of its own to the end; once the driver is
+// unloaded, LeakSanitizer finds that buffer unreachable and cannot name the
+// library it came from, so no suppression could hold it.
+void KeepLibrariesLoaded() {
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, std::size_t, void*) {
+        if (info->dlpi_name && *info->dlpi_name) {
+          dlopen(info->dlpi_name, RTLD_LAZY | RTLD_NOLOAD | RTLD_NODELETE);
+        }
+        return 0;
+      },
+      nullptr);
+}
+
 int Usage() {
   std::fputs("usage: wayland_window_driver session FOLDER | reopen FILE\n", stderr);
   return 2;
@@ -385,6 +403,7 @@ int main(int argc, char* argv[]) {
         auto* runner = new StepRunner(script == "session" ? SessionSteps(window, argument)
                                                           : ReopenSteps(window));
         runner->setParent(&window);
+        QObject::connect(qApp, &QCoreApplication::aboutToQuit, KeepLibrariesLoaded);
       });
   if (failed) return 1;
   if (!waitingFor.empty()) {
