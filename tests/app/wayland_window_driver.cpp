@@ -88,8 +88,9 @@ class FrameWatch : public QObject {
   std::vector<std::string> InFlight() {
     std::vector<std::string> names;
     for (QWindow* window : QGuiApplication::topLevelWindows()) {
+      if (!window->isVisible()) continue;
       Events& events = Watched(window);
-      if (!window->isVisible() || events.lastUpdate > events.lastPaint) continue;
+      if (events.lastUpdate > events.lastPaint) continue;
       names.push_back(window->objectName().toStdString() +
                       (window->isExposed() ? "" : " (not exposed)"));
       if (++events.unansweredAsks % kAsksPerRepaint == 0) Repaint(*window);
@@ -220,36 +221,25 @@ bool Exposed(const QWidget* widget) {
          widget->windowHandle()->isExposed();
 }
 
-bool Visible(const QWidget* widget) {
-  return widget && widget->isVisible();
-}
-
-// The top-level window of type T that `matches` and is `open` (Exposed or
-// Visible), or nullptr.
-template <typename T>
-T* TopLevel(bool (*open)(const QWidget*), const std::function<bool(T*)>& matches) {
-  for (QWidget* widget : QApplication::topLevelWidgets()) {
-    auto* window = qobject_cast<T*>(widget);
-    if (window && open(window) && matches(window)) return window;
-  }
-  return nullptr;
-}
-
 template <typename T>
 bool AnyTrue(T*) {
   return true;
 }
 
-// The exposed window of type T that `matches`: one that has opened.
-template <typename T>
-T* ShownWindow(const std::function<bool(T*)>& matches = AnyTrue<T>) {
-  return TopLevel<T>(Exposed, matches);
-}
-
 // The visible window of type T that `matches`: one that has not closed.
 template <typename T>
 T* VisibleWindow(const std::function<bool(T*)>& matches = AnyTrue<T>) {
-  return TopLevel<T>(Visible, matches);
+  for (QWidget* widget : QApplication::topLevelWidgets()) {
+    auto* window = qobject_cast<T*>(widget);
+    if (window && window->isVisible() && matches(window)) return window;
+  }
+  return nullptr;
+}
+
+// The exposed window of type T that `matches`: one that has opened.
+template <typename T>
+T* ShownWindow(const std::function<bool(T*)>& matches = AnyTrue<T>) {
+  return VisibleWindow<T>([&matches](T* window) { return Exposed(window) && matches(window); });
 }
 
 template <typename T>
