@@ -24,7 +24,6 @@
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
-#include <cstdint>
 #include <cstdio>
 #include <deque>
 #include <functional>
@@ -39,6 +38,7 @@ namespace {
 
 constexpr int kPollMilliseconds = 20;
 constexpr int kPollsPerProgressLine = 500;  // one line every 10 s or more
+constexpr int kUpdatesToSettle = 2;         // see FrameWatch
 constexpr int kAsksPerRepaint = 50;         // a second or more; see FrameWatch
 constexpr char kExpectedPlatform[] = "wayland";
 constexpr char kRowText[] = "HI";
@@ -69,16 +69,17 @@ void Expect(bool holds, const std::string& message) {
 // 6.5). So a step that closes a window waits until no shown window has a
 // frame in flight, and closes it at once, before anything else is painted.
 //
-// Qt's Wayland client delivers a window's requested update only once the
-// frame in flight, if any, has been acknowledged; so a window whose last
-// update came after its last paint has no frame in flight. Widgets post their
-// own updates to themselves, so the window's updates are only the ones asked
-// for here; they are kept from the window, which would repaint all of itself
-// for each and so put a new frame in flight. Qt 6.4 loses a requested update
-// when the frame it waits for is acknowledged after Qt has given up on it
-// (100 ms, when the window stops counting as exposed), until the window
-// commits another frame; so a window that stays in doubt is repainted now
-// and then.
+// Qt's Wayland client delivers a window's requested update only once the frame
+// in flight, if any, has been acknowledged, and asking for an update takes the
+// lock that the thread handling the acknowledgement holds to its end; so a
+// window given two updates since its last paint has no frame in flight, nor a
+// thread still at work on one. Widgets post their own updates to themselves, so
+// the window's updates are only the ones asked for here; they are kept from the
+// window, which would repaint all of itself for each and so put a new frame in
+// flight. Qt 6.4 loses a requested update when the frame it waits for is
+// acknowledged after Qt has given up on it (100 ms, when the window stops
+// counting as exposed), until the window commits another frame; so a window
+// that stays in doubt is repainted now and then.
 class FrameWatch : public QObject {
  public:
   FrameWatch() { qApp->installEventFilter(this); }
@@ -90,7 +91,7 @@ class FrameWatch : public QObject {
     for (QWindow* window : QGuiApplication::topLevelWindows()) {
       if (!window->isVisible()) continue;
       Events& events = Watched(window);
-      if (events.lastUpdate > events.lastPaint) continue;
+      if (events.updatesSincePaint >= kUpdatesToSettle) continue;
       names.push_back(window->objectName().toStdString() +
                       (window->isExposed() ? "" : " (not exposed)"));
       if (++events.unansweredAsks % kAsksPerRepaint == 0) Repaint(*window);
@@ -105,24 +106,23 @@ class FrameWatch : public QObject {
       auto* window = qobject_cast<QWindow*>(object);
       if (!window) return false;
       Events& events = Watched(window);
-      events.lastUpdate = ++events_;
+      ++events.updatesSincePaint;
       events.unansweredAsks = 0;
       return true;
     }
     if (event->type() == QEvent::Paint) {
       auto* widget = qobject_cast<QWidget*>(object);
       QWindow* window = widget ? widget->window()->windowHandle() : nullptr;
-      if (window) Watched(window).lastPaint = ++events_;
+      if (window) Watched(window).updatesSincePaint = 0;
     }
     return false;
   }
 
  private:
-  // When the window's last update and last paint came, counted in the events
-  // watched, and how often it has been asked for an update since the last.
+  // The window's updates since it was last painted, and how often it has
+  // been asked for one since the last came.
   struct Events {
-    std::uint64_t lastUpdate = 0;
-    std::uint64_t lastPaint = 0;
+    int updatesSincePaint = 0;
     int unansweredAsks = 0;
   };
 
@@ -140,7 +140,6 @@ class FrameWatch : public QObject {
   }
 
   std::map<QWindow*, Events> windows_;
-  std::uint64_t events_ = 0;
 };
 
 // One step: once `ready` holds, `act` runs; for a step that closes a
