@@ -377,7 +377,14 @@ void TMainForm::InsertKey(LanguageMode keyboard, QObject* button) {
       rotalux::InsertKey(keyboard, row.Text(), caret, KeyCharacter(keyboard, key));
   // Set without SuppressEditChange: the change is handled exactly as typing.
   if (insertion.accepted) row.SetText(insertion.text);
-  FocusEdit(table_->CurrentLine, insertion.caret);
+  // A key with the focus was pressed from the keyboard and keeps the focus, so
+  // that the arrows go on from it; a click never gives a key the focus, and
+  // hands it to the row to type on.
+  if (static_cast<QWidget*>(button)->hasFocus()) {
+    rows_[table_->CurrentLine]->Edit()->setCursorPosition(insertion.caret);
+  } else {
+    FocusEdit(table_->CurrentLine, insertion.caret);
+  }
 }
 
 void TMainForm::FocusEdit(int line, int caret) {

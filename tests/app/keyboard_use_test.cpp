@@ -1,10 +1,13 @@
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <vector>
 
 #include "files/file_commands.h"
+#include "keyboards/keyboard_keys.h"
 #include "main_window_fixture.h"
 #include "preview/fan_preview.h"
+#include "render/entry_rules.h"
 #include "support/file_system.h"
 
 namespace rotalux {
@@ -112,23 +115,90 @@ TEST_F(KeyboardUseTest, ArrowsWalkTheChineseKeyboardToItsShortLastRow) {
   EXPECT_EQ(Walk(Find("CNBtn9"), Qt::Key_Left, 1), Names({"CNBtn9", "CNBtn8"}));
 }
 
-TEST_F(KeyboardUseTest, SpaceEnterAndReturnPressTheFocusedKeyAsAClickDoes) {
-  QTest::keyClicks(Edit(1), "ab");
-  Edit(1)->setCursorPosition(1);
-  Walk(Find("EngBtn44"), Qt::Key_Right, 0);
-  Press(Qt::Key_Space);
-  EXPECT_EQ(Edit(1)->text(), "aAb");
-  EXPECT_TRUE(Edit(1)->hasFocus());
-  EXPECT_EQ(Edit(1)->cursorPosition(), 2);
-  EXPECT_EQ(form.Table().ColumnImages[0], Rendered("aAb"));
+// One of the two keyboards, and the row that leaves room for one pictogram
+// on it.
+struct KeyboardCase {
+  const char* name;
+  const char* languageButton;
+  LanguageMode mode;
+  const char* box;
+  const char* keyPrefix;
+  QString oneShortOfFull;
+};
 
-  for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
-    Walk(Find("EngBtn45"), Qt::Key_Right, 0);
-    Press(key);
-    EXPECT_TRUE(Edit(1)->hasFocus()) << key;
-  }
-  EXPECT_EQ(Edit(1)->text(), "aABBb");
+// The keys of either keyboard pressed from the keyboard: each puts its
+// character into the current row and keeps the focus, so that the arrows go
+// on from it.
+class KeyboardPressTest : public KeyboardUseTest,
+                          public ::testing::WithParamInterface<KeyboardCase> {
+ protected:
+  KeyboardPressTest() { Click(GetParam().languageButton); }
+
+  static std::string Key(int key) { return GetParam().keyPrefix + std::to_string(key); }
+  static QString Character(int key) { return QChar(KeyCharacter(GetParam().mode, key)); }
+  int KeyboardScroll() { return Find<QScrollArea>(GetParam().box)->verticalScrollBar()->value(); }
+};
+
+TEST_P(KeyboardPressTest, ArrowsAndSpaceAloneInsertThreeSymbolsInOrderWithTheKeyInView) {
+  Edit(1)->setFocus();
+  QTest::keyClicks(Edit(1), "ab");
+  Press(Qt::Key_Left);
+  form.Table().Modified = false;
+  Press(Qt::Key_Backtab);
+  ASSERT_EQ(FocusedName(), Key(1));
+
+  Press(Qt::Key_Space);
+  for (int row = 1; row < 13; ++row) Press(Qt::Key_Down);
+  ASSERT_EQ(FocusedName(), Key(97));
+  const int scrolled = KeyboardScroll();
+  Press(Qt::Key_Space);
+  Press(Qt::Key_Right);
+  Press(Qt::Key_Space);
+
+  EXPECT_EQ(FocusedName(), Key(98));
+  EXPECT_TRUE(Shown(GetParam().box, Key(98).c_str()));
+  EXPECT_EQ(KeyboardScroll(), scrolled);
+  const QString text = "a" + Character(1) + Character(97) + Character(98) + "b";
+  EXPECT_EQ(Edit(1)->text(), text);
+  EXPECT_EQ(Edit(1)->cursorPosition(), 4);
+  EXPECT_EQ(form.Table().ColumnImages[0], Rendered(text));
+  EXPECT_TRUE(form.Table().Modified);
 }
+
+TEST_P(KeyboardPressTest, ReturnAndEnterInsertAsSpaceDoesUntilTheRowIsFull) {
+  const QString& start = GetParam().oneShortOfFull;
+  Edit(1)->setFocus();
+  Commit(Edit(1), start);
+  Edit(1)->setCursorPosition(2);
+  Press(Qt::Key_Backtab);
+  Press(Qt::Key_Return);
+  const QString full = start.left(2) + Character(1) + start.mid(2);
+  EXPECT_EQ(Edit(1)->text(), full);
+  EXPECT_EQ(Edit(1)->cursorPosition(), 3);
+  EXPECT_EQ(FocusedName(), Key(1));
+
+  form.Table().Modified = false;
+  Press(Qt::Key_Right);
+  Press(Qt::Key_Enter);
+  EXPECT_EQ(Edit(1)->text(), full);
+  EXPECT_EQ(Edit(1)->cursorPosition(), 3);
+  EXPECT_EQ(FocusedName(), Key(2));
+  EXPECT_FALSE(form.Table().Modified);
+  EXPECT_TRUE(prompts.History().empty());
+
+  // A click, which never gives a key the focus, still hands it to the row.
+  Click(Key(3).c_str());
+  EXPECT_TRUE(Edit(1)->hasFocus());
+  EXPECT_EQ(Edit(1)->cursorPosition(), 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    BothKeyboards, KeyboardPressTest,
+    ::testing::Values(KeyboardCase{"English", "BtnEng", LanguageMode::English, "EngScrollBox",
+                                   "EngBtn", QString(kEditMaxLength - 1, 'a')},
+                      KeyboardCase{"Chinese", "BtnCn", LanguageMode::Chinese, "CNScrollBox",
+                                   "CNBtn", QString(11, QChar(u'中'))}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(KeyboardUseTest, ShortcutsRunTheirCommandsAndNameThemInTheTooltips) {
   QTemporaryDir dir;
