@@ -155,8 +155,7 @@ void TEditForm::OkBtnClick() {
 }
 
 void TEditForm::CancelBtnClick() {
-  editor_.Cancel(prompts_);
-  hide();
+  if (editor_.Cancel(prompts_)) hide();
 }
 
 void TEditForm::reject() {

@@ -43,7 +43,8 @@ class TEditForm : public QDialog {
   void FontTextBtnClick();
 
  protected:
-  // Esc and the close box leave as Cancel does.
+  // Esc and the close box leave as Cancel does; while the dialog stays
+  // open, QDialog ignores the close.
   void reject() override;
 
  private:

@@ -57,10 +57,23 @@ Answer QtPrompts::AskYesNo(const std::string& text, const std::string& caption) 
   }
 }
 
-bool QtPrompts::AskOkCancel(const std::string& text, const std::string& caption) {
-  return QMessageBox::question(parent_, QString::fromStdString(caption),
-                               QString::fromStdString(text), QMessageBox::Ok | QMessageBox::Cancel,
-                               QMessageBox::Ok) == QMessageBox::Ok;
+OkCancelAnswer QtPrompts::AskOkCancel(const std::string& text, const std::string& caption) {
+  QMessageBox box(QMessageBox::Question, QString::fromStdString(caption),
+                  QString::fromStdString(text), QMessageBox::Ok | QMessageBox::Cancel, parent_);
+  box.setDefaultButton(QMessageBox::Ok);
+  // Qt makes Cancel the answer to Esc and to the close button. A hidden
+  // button takes both instead, so Cancel means only its own click.
+  QPushButton* dismiss = box.addButton(QMessageBox::Close);
+  dismiss->hide();
+  box.setEscapeButton(dismiss);
+  switch (box.exec()) {
+    case QMessageBox::Ok:
+      return OkCancelAnswer::Ok;
+    case QMessageBox::Cancel:
+      return OkCancelAnswer::Cancel;
+    default:
+      return OkCancelAnswer::Dismissed;
+  }
 }
 
 std::optional<std::size_t> QtPrompts::AskChoice(const std::string& text, const std::string& caption,

@@ -21,7 +21,7 @@ class QtPrompts : public Prompts {
   void ShowBox(const std::string& text, const std::string& caption) override;
   void ShowAbout(const std::string& text, const std::string& caption) override;
   Answer AskYesNo(const std::string& text, const std::string& caption) override;
-  bool AskOkCancel(const std::string& text, const std::string& caption) override;
+  OkCancelAnswer AskOkCancel(const std::string& text, const std::string& caption) override;
   std::optional<std::size_t> AskChoice(const std::string& text, const std::string& caption,
                                        const std::vector<std::string>& choices) override;
   void ShowError(const std::string& text) override;

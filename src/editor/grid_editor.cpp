@@ -106,11 +106,19 @@ void GridEditor::Accept() {
   table_.RowsInUse = static_cast<std::uint8_t>(std::max<int>(table_.RowsInUse, line + 1));
 }
 
-void GridEditor::Cancel(Prompts& prompts) {
+bool GridEditor::Cancel(Prompts& prompts) {
   Release();
-  if (GridChanged() && prompts.AskOkCancel(kDataChangedQuestion, kDataChangedCaption)) {
-    StoreGrid();
+  if (!GridChanged()) return true;
+  switch (prompts.AskOkCancel(kDataChangedQuestion, kDataChangedCaption)) {
+    case OkCancelAnswer::Ok:
+      StoreGrid();
+      return true;
+    case OkCancelAnswer::Cancel:
+      return true;
+    case OkCancelAnswer::Dismissed:
+      break;
   }
+  return false;
 }
 
 void GridEditor::ShowCandidate(const ColumnImage& line) {

@@ -65,10 +65,11 @@ class GridEditor {
   // not blank enables the row after the edited line and counts the edited
   // line's row among the rows in use.
   void Accept();
-  // CancelBtnClick, the close box and Esc before the dialog closes: a changed
-  // grid is stored when the user answers OK to "Data has been changed, the
-  // need to save?".
-  void Cancel(Prompts& prompts);
+  // CancelBtnClick, the close box and Esc: a changed grid asks "Data has
+  // been changed, the need to save?"; OK stores it, Cancel drops it. True
+  // when the dialog is to close; a dismissed question keeps it open with the
+  // grid and its history as they were.
+  [[nodiscard]] bool Cancel(Prompts& prompts);
 
   // A picture made outside the grid (an imported file, a text in a font)
   // replaces the grid while the user adjusts it; keeping it makes it one

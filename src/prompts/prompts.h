@@ -19,6 +19,10 @@ struct FileFilter {
 // close button, which choose neither.
 enum class Answer { Yes, No, Dismissed };
 
+// How the user left an OK/Cancel box: Dismissed is Esc or the title bar's
+// close button here too, apart from the Cancel button.
+enum class OkCancelAnswer { Ok, Cancel, Dismissed };
+
 // Where the program shows its notices and asks its questions. The window
 // uses message boxes; tests answer from a script, so nothing ever blocks.
 // Texts are UTF-8; paths are bytes, as the system names the files.
@@ -38,8 +42,8 @@ class Prompts {
   // A message box with Yes and No.
   virtual Answer AskYesNo(const std::string& text, const std::string& caption) = 0;
 
-  // A message box with OK and Cancel; true for OK.
-  virtual bool AskOkCancel(const std::string& text, const std::string& caption) = 0;
+  // A message box with OK and Cancel.
+  virtual OkCancelAnswer AskOkCancel(const std::string& text, const std::string& caption) = 0;
 
   // A box that asks for one of `choices`, the first one offered; the index
   // of the one chosen, or none when the user cancels.

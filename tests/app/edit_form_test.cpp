@@ -7,11 +7,14 @@
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QMessageBox>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <functional>
 
 #include "app/font_text_dialog.h"
 #include "app/picture_import_dialog.h"
+#include "app/qt_prompts.h"
 #include "editor/editor_texts.h"
 #include "editor/font_text.h"
 #include "editor/grid_cursor.h"
@@ -198,6 +201,69 @@ TEST_F(EditFormTest, EscAndTheCloseBoxAskAsCancelDoes) {
   OpenEditor();
   ClickIn("CancelBtn");
   EXPECT_EQ(prompts.QuestionCount(), 2);
+}
+
+// Esc or the close box on the question: "go back to the editor". Only
+// Cancel on the question drops the drawing.
+TEST_F(EditFormTest, DismissingTheQuestionKeepsTheEditorOpenWithTheDrawingAndItsHistory) {
+  const std::pair<const char*, std::function<void()>> ways[] = {
+      {"CancelBtn", [this] { ClickIn("CancelBtn"); }},
+      {"Esc", [this] { QTest::keyClick(Dialog(), Qt::Key_Escape); }},
+      {"close box", [this] { Dialog()->close(); }},
+  };
+  const bool modified = form.Table().Modified;
+  for (const auto& [way, leave] : ways) {
+    SCOPED_TRACE(way);
+    OpenEditor();
+    ClickCell({40, 1});
+    ClickCell({41, 2});
+    const PolarGrid drawn = Grid();
+    prompts.QueueAnswer(Answer::Dismissed);
+    leave();
+    EXPECT_TRUE(Dialog()->isVisible());
+    EXPECT_EQ(Grid(), drawn);
+    EXPECT_EQ(ShownAt({41, 2}), QColor(Qt::red));
+    EXPECT_TRUE(IsBlank(form.Table().ColumnImages[0]));
+    EXPECT_EQ(form.Table().Modified, modified);
+    ClickIn("UndoBtn");
+    EXPECT_EQ(Grid()[41], 0);
+    EXPECT_EQ(Grid()[40], 0x0002);
+
+    prompts.QueueAnswer(false);
+    leave();
+    EXPECT_FALSE(Dialog()->isVisible());
+    EXPECT_TRUE(IsBlank(form.Table().ColumnImages[0]));
+  }
+  EXPECT_EQ(prompts.QuestionCount(), 6);
+}
+
+// The question as the program shows it, a real message box, answered by Esc
+// from inside its own event loop.
+TEST(EditFormQuestionBox, EscOnTheQuestionGoesBackToTheEditorWithTheDrawing) {
+  PlainMessageTable table;
+  QtPrompts prompts;
+  TEditForm dialog(table, prompts, nullptr);
+  dialog.Open(0);
+  QApplication::setActiveWindow(&dialog);
+  auto* image = dialog.findChild<QWidget*>("MainImage");
+  const GridPoint cell = testing::InsideCell(LanguageMode::English, {60, 3});
+  QTest::mouseClick(image, Qt::LeftButton, {}, QPoint(cell.x, cell.y));
+  const PolarGrid drawn = dialog.Editor().Grid();
+  ASSERT_EQ(drawn[60], 0x0008);
+
+  QString asked;
+  QTimer::singleShot(0, [&asked] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    asked = box->text();
+    QTest::keyClick(box, Qt::Key_Escape);
+  });
+  QTest::keyClick(&dialog, Qt::Key_Escape);
+  EXPECT_EQ(asked.toStdString(), kDataChangedQuestion);
+  EXPECT_TRUE(dialog.isVisible());
+  EXPECT_EQ(dialog.Editor().Grid(), drawn);
+  EXPECT_TRUE(dialog.Editor().CanUndo());
+  EXPECT_TRUE(IsBlank(table.ColumnImages[0]));
 }
 
 TEST_F(EditFormTest, ExitAfterDrawingOnAnEmptyTableAsksToSave) {

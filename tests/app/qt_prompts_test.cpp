@@ -49,6 +49,35 @@ TEST(QtPrompts, TheYesNoBoxTellsEscAndTheCloseButtonFromNo) {
   }
 }
 
+TEST(QtPrompts, TheOkCancelBoxTellsEscAndTheCloseButtonFromCancel) {
+  QWidget window;
+  window.show();
+  QtPrompts prompts(&window);
+  struct Case {
+    const char* what;
+    std::function<void(QMessageBox&)> act;
+    OkCancelAnswer expected;
+  };
+  const Case cases[] = {
+      {"OK", [](QMessageBox& box) { box.button(QMessageBox::Ok)->click(); }, OkCancelAnswer::Ok},
+      {"Cancel", [](QMessageBox& box) { box.button(QMessageBox::Cancel)->click(); },
+       OkCancelAnswer::Cancel},
+      {"Enter", [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Return); },
+       OkCancelAnswer::Ok},
+      {"Esc", [](QMessageBox& box) { QTest::keyClick(&box, Qt::Key_Escape); },
+       OkCancelAnswer::Dismissed},
+      {"close button", [](QMessageBox& box) { box.close(); }, OkCancelAnswer::Dismissed},
+  };
+  for (const Case& c : cases) {
+    QStringList shownButtons;
+    AnswerNextBox(c.act, shownButtons);
+    EXPECT_EQ(prompts.AskOkCancel("Data has been changed, the need to save?", "Data archiving"),
+              c.expected)
+        << c.what;
+    EXPECT_EQ(shownButtons.size(), 2) << c.what;
+  }
+}
+
 // The choice box offers the choices in order, the first one picked; the
 // keyboard picks another, Enter takes it and Esc cancels.
 TEST(QtPrompts, TheChoiceBoxGivesTheIndexOfThePickedChoiceOrNoneForEsc) {

@@ -282,13 +282,13 @@ TEST_F(GridEditorTest, StoringAChangedPictureMarksTheTableModified) {
 
 TEST_F(GridEditorTest, CancelAsksOnlyAboutAChangeAndStoresOnOkWithoutEnablingARow) {
   editor.Open(1);
-  editor.Cancel(prompts);
+  EXPECT_TRUE(editor.Cancel(prompts));
   EXPECT_EQ(prompts.QuestionCount(), 0);
 
   editor.Open(1);
   ClickCell({12, 3});
   prompts.QueueAnswer(false);
-  editor.Cancel(prompts);
+  EXPECT_TRUE(editor.Cancel(prompts));
   ASSERT_EQ(prompts.QuestionCount(), 1);
   EXPECT_EQ(prompts.History()[0].text, kDataChangedQuestion);
   EXPECT_EQ(prompts.History()[0].caption, kDataChangedCaption);
@@ -298,11 +298,37 @@ TEST_F(GridEditorTest, CancelAsksOnlyAboutAChangeAndStoresOnOkWithoutEnablingARo
   editor.Open(1);
   ClickCell({12, 3});
   prompts.QueueAnswer(true);
-  editor.Cancel(prompts);
+  EXPECT_TRUE(editor.Cancel(prompts));
   EXPECT_EQ(table.ColumnImages[1][ColumnOf(12)], 0x0008);
   EXPECT_TRUE(table.Modified);
   EXPECT_FALSE(table.Row(2).Enabled());
   EXPECT_EQ(table.RowsInUse, 0);
+}
+
+// Esc or the close box on the question: the editor stays as it was, a stroke
+// still held down ending as one undo step.
+TEST_F(GridEditorTest, ADismissedQuestionKeepsTheDrawingAndItsHistoryAndStoresNothing) {
+  editor.Open(3);
+  ClickCell({30, 1});
+  PressCell({31, 2});
+  DragCell({32, 2});
+  const PolarGrid drawn = editor.Grid();
+  prompts.QueueAnswer(Answer::Dismissed);
+  EXPECT_FALSE(editor.Cancel(prompts));
+  EXPECT_EQ(prompts.QuestionCount(), 1);
+  EXPECT_EQ(editor.Grid(), drawn);
+  EXPECT_FALSE(editor.Drawing());
+  EXPECT_TRUE(IsBlank(table.ColumnImages[3]));
+  EXPECT_FALSE(table.Modified);
+
+  editor.Undo();
+  EXPECT_EQ(editor.Grid()[30], 0x0002);
+  EXPECT_EQ(editor.Grid()[31], 0);
+  editor.Redo();
+  EXPECT_EQ(editor.Grid(), drawn);
+  prompts.QueueAnswer(true);
+  EXPECT_TRUE(editor.Cancel(prompts));
+  EXPECT_EQ(table.ColumnImages[3][ColumnOf(32)], 0x0004);
 }
 
 TEST_F(GridEditorTest, EachStrokeIsOneUndoStep) {

@@ -34,8 +34,16 @@ Answer ScriptedPrompts::AskYesNo(const std::string& text, const std::string& cap
   return answer;
 }
 
-bool ScriptedPrompts::AskOkCancel(const std::string& text, const std::string& caption) {
-  return AskYesNo(text, caption) == Answer::Yes;
+OkCancelAnswer ScriptedPrompts::AskOkCancel(const std::string& text, const std::string& caption) {
+  switch (AskYesNo(text, caption)) {
+    case Answer::Yes:
+      return OkCancelAnswer::Ok;
+    case Answer::No:
+      return OkCancelAnswer::Cancel;
+    case Answer::Dismissed:
+      break;
+  }
+  return OkCancelAnswer::Dismissed;
 }
 
 std::optional<std::size_t> ScriptedPrompts::AskChoice(const std::string& text,

@@ -29,16 +29,16 @@ class ScriptedPrompts : public Prompts {
   void ShowBox(const std::string& text, const std::string& caption) override;
   void ShowAbout(const std::string& text, const std::string& caption) override;
   Answer AskYesNo(const std::string& text, const std::string& caption) override;
-  bool AskOkCancel(const std::string& text, const std::string& caption) override;
+  OkCancelAnswer AskOkCancel(const std::string& text, const std::string& caption) override;
   std::optional<std::size_t> AskChoice(const std::string& text, const std::string& caption,
                                        const std::vector<std::string>& choices) override;
   void ShowError(const std::string& text) override;
   std::optional<std::string> AskOpenFileName(const FileFilter& filter) override;
   std::optional<std::string> AskSaveFileName(const FileFilter& filter) override;
 
-  // Yes or OK for true, No or Cancel for false.
+  // One queue answers both kinds of box, in the order they ask: Yes is OK
+  // and No is Cancel. True is Yes or OK, false No or Cancel.
   void QueueAnswer(bool yes) { answers_.push_back(yes ? Answer::Yes : Answer::No); }
-  // Dismissed is Cancel for an OK/Cancel box.
   void QueueAnswer(Answer answer) { answers_.push_back(answer); }
   // The index the next choice box returns; none cancels it.
   void QueueChoice(std::optional<std::size_t> index) { choiceAnswers_.push_back(index); }
