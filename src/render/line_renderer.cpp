@@ -17,7 +17,6 @@ constexpr int kEnglishCellColumns = 6;
 constexpr int kEnglishLineChars = kColumns / kEnglishCellColumns;
 // The English pictograms 161..170 are the table's entries 127..136.
 constexpr int kEnglishSymbolEntryOffset = 34;
-constexpr int kCentre = kColumns / 2;
 
 // The margin of n columns is 78 - 2n x (1/13) x 6.5 x 0.5 with every step rounded
 // to a 64-bit significand, then truncated. The rounding falls just short of the
@@ -70,6 +69,11 @@ int ChineseRightMargin(int columns) {
     --margin;
   }
   return std::max(0, margin);
+}
+
+int LineStart(LanguageMode mode, int columns) {
+  if (mode == LanguageMode::English) return (kColumns - columns) / 2;
+  return kColumns - columns - ChineseRightMargin(columns);
 }
 
 std::uint16_t Reverse12(std::uint16_t w) {
@@ -131,7 +135,7 @@ void RenderChineseLine(const std::u16string& text, ColumnImage& image) {
     total += kept;
   }
   const int columns = total / 2;
-  const int left = kColumns - columns - ChineseRightMargin(columns);
+  const int left = LineStart(LanguageMode::Chinese, columns);
   image.fill(0);
   for (int c = 0; c < columns; ++c) {
     image[left + c] = Reverse12(static_cast<std::uint16_t>(stream[2 * c] << 8 | stream[2 * c + 1]));
@@ -164,7 +168,7 @@ void RenderEnglishLine(const std::u16string& text, ColumnImage& image) {
     written += cell.length + 1;
   }
   const int width = kEnglishCellColumns * count;
-  const int left = kCentre - width / 2;
+  const int left = LineStart(LanguageMode::English, width);
   image.fill(0);
   for (int m = 0; m < width; ++m) image[left + m] = Reverse7(sequence[width - 1 - m]);
 }

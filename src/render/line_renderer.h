@@ -29,6 +29,12 @@ void ConvertHanziGlyph(GlyphCell& cell);
 // 110, 112, 122 and 124 columns.
 int ChineseRightMargin(int columns);
 
+// The column where the renderer of `mode` starts a line of `columns`
+// (0..156) columns: an English line has equal margins, a Chinese line
+// ChineseRightMargin after it. An odd width leaves the wider margin on the
+// right in English mode and on the left in Chinese mode.
+int LineStart(LanguageMode mode, int columns);
+
 // Each renderer recomputes the whole line from the text and overwrites all
 // 156 words of `image`, the text centred and reading from lower to higher index.
 void RenderChineseLine(const std::u16string& text, ColumnImage& image);

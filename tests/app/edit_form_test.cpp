@@ -12,6 +12,7 @@
 #include <QSpinBox>
 #include <functional>
 
+#include "app/display_font.h"
 #include "app/font_text_dialog.h"
 #include "app/picture_import_dialog.h"
 #include "app/qt_prompts.h"
@@ -494,6 +495,29 @@ TEST_F(EditFormTest, TextInAnyFontIsDrawnLiveInEachMode) {
   EXPECT_TRUE(EnabledIn("UndoBtn"));
   ClickIn("UndoBtn");
   EXPECT_EQ(Grid(), AsGrid(form.Table().ColumnImages[0]));
+}
+
+// What a user compares on the disc: a word typed into row 1 and the same
+// word set by Text… into row 2. The display font draws the ASCII glyphs of
+// 中文 mode dot for dot, so there the two lines are the same.
+TEST_F(EditFormTest, AWordSetInTheDisplayFontIsTheLineOfTheSameWordTyped) {
+  Click("BtnCn");
+  QTest::keyClicks(Edit(1), "Rotalux");
+  QTest::mouseClick(Edit(2), Qt::LeftButton);
+  OpenEditor();
+  ClickIn("FontTextBtn");
+  In<QFontComboBox>(FontText(), "FontBox")->setCurrentFont(QFont(kDisplayFontFamily));
+  Commit(In<QLineEdit>(FontText(), "TextEdit"), QStringLiteral("Rotalux"));
+  Press(FontText(), QDialogButtonBox::Ok);
+  ClickIn("OkBtn");
+
+  const ColumnImage& typed = form.Table().ColumnImages[0];
+  const ColumnImage& set = form.Table().ColumnImages[1];
+  const auto firstLit = [](const ColumnImage& line) {
+    return std::ranges::find_if(line, [](std::uint16_t word) { return word != 0; }) - line.begin();
+  };
+  EXPECT_EQ(firstLit(set), firstLit(typed));
+  EXPECT_EQ(set, typed);
 }
 
 // The grid and the dialog's controls by keyboard alone.

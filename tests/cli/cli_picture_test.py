@@ -60,6 +60,12 @@ def words(lit, left=0):
     return out
 
 
+def lit_span(image):
+    """The first and the last lit column, or None for a blank line."""
+    used = [x for x, w in enumerate(image) if w]
+    return (used[0], used[-1]) if used else None
+
+
 def scaled(lit, factor, on, off):
     return [[on if lit[y // factor][x // factor] else off
              for x in range(len(lit[0]) * factor)] for y in range(len(lit) * factor)]
@@ -140,17 +146,35 @@ with tempfile.TemporaryDirectory() as tmp:
     check(images[2] == [0] * COLUMNS, "rows: the row between stays blank")
     check(message.rows[1].effects == (1, 2, 0), f"rows: row 2's effects {message.rows[1]}")
 
-    # A text in a font: lit from column 0, inside the mode's LEDs.
+    # A text in a font is centred as a typed line: its margins differ only by
+    # the side bearings of its first and last glyph. It stays inside the mode's LEDs.
     for mode, text, font in (("en", "Привет", "DejaVu Sans"),
                              ("cn", "こんにちは", "WenQuanYi Micro Hei:bold")):
         count, texts, image = made(f"font {mode}",
                                    ["--mode", mode, "--font-text", "1=" + text, "--font", font])
         if image is None:
             continue
-        used = [x for x, w in enumerate(image) if w]
+        span = lit_span(image)
         check(texts == [""], f"font {mode}: text {texts}")
-        check(used and used[0] <= 2 and used[-1] < 100, f"font {mode}: columns {used}")
+        check(span and abs(span[0] - (COLUMNS - 1 - span[1])) <= 3, f"font {mode}: columns {span}")
         check(all(w < 1 << ROWS[mode] for w in image), f"font {mode}: bits beyond the mode")
+
+    # The same word typed in row 2 sits where the font's sits in row 1 (the
+    # two fonts' own widths apart); a text wider than the line starts at column 0.
+    for mode in ("en", "cn"):
+        out = os.path.join(tmp, f"font-typed-{mode}.led")
+        result = run("-o", out, "--mode", mode, "--font-text", "1=Rotalux", "--font",
+                     "DejaVu Sans", "", "Rotalux")
+        check(result.returncode == 0, f"font and typed {mode}: {result.stderr}")
+        if result.returncode == 0:
+            images = led_file.read(out).images
+            set_span, typed_span = lit_span(images[0]), lit_span(images[1])
+            check(set_span and typed_span and abs(sum(set_span) - sum(typed_span)) <= 4,
+                  f"font and typed {mode}: columns {set_span}, typed {typed_span}")
+    _, _, image = made("font wide", ["--mode", "cn", "--font-text", "1=" + "W" * 80,
+                                     "--font", "DejaVu Sans"])
+    span = lit_span(image) if image else None
+    check(span and span[0] <= 2 and span[1] >= COLUMNS - 3, f"font wide: columns {span}")
 
     not_png = os.path.join(tmp, "text.png")
     with open(not_png, "w") as f:

@@ -1,14 +1,18 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <QFontDatabase>
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 
 #include "editor/font_text.h"
 #include "editor/picture_file.h"
+#include "render/line_renderer.h"
+#include "support/cell_points.h"
 #include "support/file_system.h"
 
 namespace rotalux {
@@ -164,7 +168,7 @@ TEST(FontTextTest, InstalledFontsAreFoundWhateverTheirCase) {
   EXPECT_FALSE(FontInstalled(""));
 }
 
-TEST(FontTextTest, AnyScriptTheFontCoversIsSetFromColumnZeroWithoutGreyPixels) {
+TEST(FontTextTest, AnyScriptTheFontCoversIsCentredWithoutGreyPixels) {
   struct ScriptCase {
     const char16_t* text;
     FontChoice font;
@@ -185,17 +189,71 @@ TEST(FontTextTest, AnyScriptTheFontCoversIsSetFromColumnZeroWithoutGreyPixels) {
     const Ink ink = InkOf(raster);
     const std::string name = QString::fromStdU16String(c.text).toStdString();
     EXPECT_GT(ink.pixels, 10) << name;
-    // Only the first glyph's own side bearing is left of the ink.
-    EXPECT_LE(ink.firstColumn, 2) << name;
-    EXPECT_LT(ink.lastColumn, 90) << name;
+    // The margins differ only by the side bearings of the first and last glyph.
+    EXPECT_LE(std::abs(ink.firstColumn - (kColumns - 1 - ink.lastColumn)), 3) << name;
+    EXPECT_GT(ink.firstColumn, 40) << name;
     EXPECT_TRUE(ink.onlyWholePixels) << name;
   }
 }
 
-TEST(FontTextTest, EmptyTextIsDarkAndLongTextIsCutAt156Columns) {
+TEST(FontTextTest, EmptyTextIsDarkAndLongTextStartsAtColumn0AndIsCutAt156Columns) {
   EXPECT_EQ(InkOf(DrawFontText(u"", kDejaVu, LanguageMode::English)).pixels, 0);
   const Ink wide = InkOf(DrawFontText(std::u16string(80, u'W'), kDejaVu, LanguageMode::Chinese));
+  EXPECT_LE(wide.firstColumn, 2);
   EXPECT_GE(wide.lastColumn, kColumns - 3);
+}
+
+int FirstLitColumn(const ColumnImage& line) {
+  return static_cast<int>(std::ranges::find_if(line, [](std::uint16_t word) { return word != 0; }) -
+                          line.begin());
+}
+
+// data/kvr.ttf draws the ASCII glyphs of Chinese mode dot for dot, six dots
+// wide with their spacing, and at the line's twelve rows a dot is as good as
+// a pixel: set in it, a text is the typed line of the same text.
+TEST(FontTextTest, TextInTheDisplayFontIsTheTypedLineOfTheSameText) {
+  const int font = QFontDatabase::addApplicationFont(ROTALUX_SOURCE_DIR "/data/kvr.ttf");
+  ASSERT_GE(font, 0);
+  const std::u16string texts[] = {
+      u"A",
+      u"Hi",
+      u"HELLO",
+      u" Hi  ",  // spaces take their columns, as typed ones do
+      u"Rotalux fan 2026",
+      u"ABCDEFGHIJKLMNOPQRSTUVWXYZ",    // the whole line
+      u"ABCDEFGHIJKLMNOPQRSTUVWXYZ12",  // wider: the first 156 columns
+      u"",
+  };
+  for (const std::u16string& text : texts) {
+    ColumnImage typed{};
+    RenderChineseLine(text, typed);
+    const ColumnImage set =
+        Converted(DrawFontText(text, {"kvr", false}, LanguageMode::Chinese), LanguageMode::Chinese);
+    EXPECT_EQ(set, typed) << QString::fromStdU16String(text).toStdString() << ": first lit column "
+                          << FirstLitColumn(set) << ", typed " << FirstLitColumn(typed);
+  }
+  QFontDatabase::removeApplicationFont(font);
+}
+
+// Any other font has its own widths and spacing; its text still sits where
+// the typed word sits, not at column 0.
+TEST(FontTextTest, TextInAFontIsCentredWhereTheTypedTextIs) {
+  const char16_t* texts[] = {u"A", u"Hi", u"HELLO", u"Rotalux"};
+  for (const LanguageMode mode : {LanguageMode::English, LanguageMode::Chinese}) {
+    for (const char16_t* text : texts) {
+      ColumnImage typed{};
+      RenderLine(mode, text, typed);
+      const Ink set = InkOf(DrawFontText(text, kDejaVu, mode));
+      const auto lastLit = std::ranges::find_if(typed.rbegin(), typed.rend(),
+                                                [](std::uint16_t word) { return word != 0; });
+      const int typedFirst = FirstLitColumn(typed);
+      const int typedLast = static_cast<int>(typed.rend() - lastLit) - 1;
+      EXPECT_LE(std::abs((set.firstColumn + set.lastColumn) - (typedFirst + typedLast)), 4)
+          << QString::fromStdU16String(text).toStdString() << " in " << testing::NameOf(mode)
+          << ": " << set.firstColumn << ".." << set.lastColumn << ", typed " << typedFirst << ".."
+          << typedLast;
+    }
+  }
 }
 
 TEST(FontTextTest, BoldLightsMoreLeds) {

@@ -85,6 +85,20 @@ TEST(ChineseRightMarginTest, IsHalfTheFreeColumnsExceptOneLessAtFourWidths) {
   }
 }
 
+// Where a line of a given width starts, typed or set in a font: columns and
+// start. Of an odd width's margins the right one is wider in English mode
+// (7 columns), the left one in Chinese mode (13 and 155).
+TEST(LineStartTest, CentresTheLineAsTheRendererOfItsModeDoes) {
+  const std::pair<int, int> english[] = {{0, 78}, {12, 72}, {156, 0}, {7, 74}};
+  const std::pair<int, int> chinese[] = {{0, 78}, {6, 75}, {110, 24}, {155, 1}, {156, 0}, {13, 72}};
+  for (const auto& [columns, start] : english) {
+    EXPECT_EQ(LineStart(LanguageMode::English, columns), start) << columns;
+  }
+  for (const auto& [columns, start] : chinese) {
+    EXPECT_EQ(LineStart(LanguageMode::Chinese, columns), start) << columns;
+  }
+}
+
 TEST(ReverseTest, MirrorsTheRowsInUseAndIgnoresTheBitsAbove) {
   EXPECT_EQ(Reverse12(0x0001), 0x0800);
   EXPECT_EQ(Reverse12(0x0800), 0x0001);
