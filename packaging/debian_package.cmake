@@ -43,10 +43,12 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${ROTALUX_HOMEPAGE})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # Chinese mode's captions need a font with Chinese characters; the LED glyphs
-# are built in. In a Wayland session Qt runs the window as a native Wayland
-# client only with its Wayland platform plugin, and through XWayland without.
+# are built in. Qt's own dialogs and buttons speak Chinese in Chinese mode
+# with Qt's translations, and stay English without. In a Wayland session Qt
+# runs the window as a native Wayland client only with its Wayland platform
+# plugin, and through XWayland without.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
-  "fonts-wqy-microhei | fonts-noto-cjk | fonts-wqy-zenhei, qt6-wayland")
+  "fonts-wqy-microhei | fonts-noto-cjk | fonts-wqy-zenhei, qt6-translations-l10n, qt6-wayland")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA
   ${CMAKE_CURRENT_LIST_DIR}/debian/postinst ${CMAKE_CURRENT_LIST_DIR}/debian/postrm)
 set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)

@@ -2,12 +2,16 @@
 
 #include <string>
 
+#include "app/language_texts.h"
+
 namespace rotalux {
 
-inline constexpr char kAboutCaption[] = "About Rotalux";
+// The About box's caption, also the "?" button's name and tip.
+inline constexpr LanguageText kAboutCaption{"关于 Rotalux", "About Rotalux"};
 
-// The About box: the version, the licence, and where the glyph data and the
-// display font come from, with their licences, as NOTICE lists them.
-std::string AboutText();
+// The About box in `mode`'s language: the version, the licence, and where the
+// glyph data and the display font come from, with their licences, as NOTICE
+// lists them.
+std::string AboutText(LanguageMode mode);
 
 }  // namespace rotalux

@@ -25,25 +25,9 @@ QPushButton* MakeCommand(const char* name, int x, int y, QWidget* parent) {
   return MakeButton(name, QRect(x, y, kButtonWidth, kButtonHeight), parent);
 }
 
-// The language buttons show pictures of their words; a screen reader reads
-// their language instead.
-struct LanguageButtonText {
-  const char* name;
-  const char* description;
-};
-
-LanguageButtonText SpokenLanguage(LanguageMode language) {
-  if (language == LanguageMode::Chinese)
-    return {"Chinese", "Chinese interface and 12-LED text mode"};
-  return {"English", "English interface and 7-LED text mode"};
-}
-
 QPushButton* MakeLanguageButton(const char* name, const QRect& place, LanguageMode language,
                                 QWidget* parent) {
   QPushButton* button = MakeButton(name, place, parent);
-  const LanguageButtonText spoken = SpokenLanguage(language);
-  button->setAccessibleName(spoken.name);
-  button->setAccessibleDescription(spoken.description);
   button->setIcon(LanguagePicture(language));
   button->setIconSize(QSize(kLanguagePictureWidth, kLanguagePictureHeight));
   return button;
@@ -54,7 +38,6 @@ QPushButton* MakeLanguageButton(const char* name, const QRect& place, LanguageMo
 CommandButtons BuildCommandButtons(QWidget* parent) {
   auto* box = new QGroupBox(parent);
   box->setObjectName("GroupBox4");
-  box->setAccessibleName("Commands");
   box->setGeometry(0, 0, 169, 177);
   return {
       box,

@@ -178,7 +178,7 @@ void TEditForm::RedoBtnClick() {
 }
 
 void TEditForm::ImportBtnClick() {
-  const std::optional<std::string> path = prompts_.AskOpenFileName(kPictureFiles);
+  const std::optional<std::string> path = prompts_.AskOpenFileName(PictureFiles(editor_.Mode()));
   if (!path) return;
   std::string fault;
   const std::optional<Raster> picture = ReadPictureFile(*path, editor_.Mode(), fault);

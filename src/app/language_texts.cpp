@@ -22,6 +22,26 @@ constexpr std::array<LanguageCaption, 12> kCaptions{{
     {"TurnOptionLabel", "旋转方式\t  ", "Turn Option"},
 }};
 
+constexpr std::array<SpokenControl, 9> kSpokenControls{{
+    {"ImageLed",
+     {"风扇预览", "Fan preview"},
+     {"点击“开始”后，按风扇显示的样子播放各行", "The lines as the fan paints them, after Start"}},
+    // The language buttons show pictures of their words.
+    {"BtnCn",
+     {"中文", "Chinese"},
+     {"中文界面，文字高 12 个 LED", "Chinese interface and 12-LED text mode"}},
+    {"BtnEng",
+     {"英文", "English"},
+     {"英文界面，文字高 7 个 LED", "English interface and 7-LED text mode"}},
+    {"GroupBox4", {"命令", "Commands"}, {}},
+    {"GroupBox3", {"显示行", "Lines"}, {}},
+    // The panels are read by their texts.
+    {"USBStatusBar", {"状态", "Status"}, {}},
+    {"MakerPanel", {}, {"制造商", "Maker"}},
+    {"UsbStatePanel", {}, {"与风扇的连接", "Connection to the fan"}},
+    {"DownloadProgress", {}, {"下载进度", "Download progress"}},
+}};
+
 struct EffectItemTexts {
   const char* chinese;
   const char* english;
@@ -67,6 +87,10 @@ std::span<const EffectItemTexts> ItemsOf(EffectList list) {
 
 std::span<const LanguageCaption> LanguageCaptions() {
   return kCaptions;
+}
+
+std::span<const SpokenControl> SpokenControls() {
+  return kSpokenControls;
 }
 
 const char* EffectItem(EffectList list, int index, LanguageMode mode) {

@@ -73,6 +73,7 @@ TMainForm::TMainForm(Prompts& prompts, HidBackend& hid, DeviceNotifications& not
   setFont(WindowFont());
 
   BuildTitleLabels(this);
+  BtnAbout = BuildAboutButton(this);
   TableArea tableArea = BuildTableArea(this);
   DataScrollBox = tableArea.DataScrollBox;
   rows_ = std::move(tableArea.rows);
@@ -93,7 +94,8 @@ TMainForm::TMainForm(Prompts& prompts, HidBackend& hid, DeviceNotifications& not
   USBStatusBar = new UsbStatusBar(this);
   deviceUi_ = std::make_unique<WindowDeviceUi>(*USBStatusBar, prompts_);
   device_ = std::make_unique<QtDeviceLink>(hid, *deviceUi_, [this] { USBTimerTimer(); });
-  fans_ = std::make_unique<WindowFans>(hid, notifications, prompts_, *deviceUi_, *device_);
+  fans_ = std::make_unique<WindowFans>(hid, notifications, prompts_, *deviceUi_, *device_,
+                                       [this] { return table_->Mode; });
   device_->StartUp(fans_->Notifications());
   fans_->StartUp();
 
@@ -150,7 +152,7 @@ void TMainForm::ConnectHandlers() {
   };
   for (const auto& [button, handler] : commands)
     ConnectCommand(button, &QPushButton::clicked, handler);
-  ConnectCommand(BuildAboutButton(this), &QToolButton::clicked, &TMainForm::BtnAboutClick);
+  ConnectCommand(BtnAbout, &QToolButton::clicked, &TMainForm::BtnAboutClick);
   ConnectCommand(new QShortcut(QKeySequence::HelpContents, this), &QShortcut::activated,
                  &TMainForm::BtnAboutClick);
   AddCommandShortcuts(this);
@@ -203,6 +205,8 @@ void TMainForm::SetupEnglish() {
 }
 
 void TMainForm::ShowLanguage(LanguageMode mode) {
+  // First, so that the tips below read Qt's names of the keys in the new language.
+  qtTexts_.SpeakIn(mode);
   DataScrollBox->verticalScrollBar()->setValue(0);
   for (const LanguageCaption& caption : LanguageCaptions()) {
     const QString text = QString::fromUtf8(caption.In(mode));
@@ -214,6 +218,14 @@ void TMainForm::ShowLanguage(LanguageMode mode) {
     }
     NameAfterCaption(control, text);
   }
+  for (const SpokenControl& spoken : SpokenControls()) {
+    auto* control = findChild<QWidget*>(spoken.control);
+    if (spoken.name.english) control->setAccessibleName(QString::fromUtf8(spoken.name.In(mode)));
+    if (spoken.description.english)
+      control->setAccessibleDescription(QString::fromUtf8(spoken.description.In(mode)));
+  }
+  for (const auto& row : rows_) row->NameFor(mode);
+  NameAboutButton(BtnAbout, mode);
   WriteShortcutTips(this);
   keyboards_.EngPanel->setVisible(mode == LanguageMode::English);
   // Covered by EngPanel, the Chinese keyboard would still be in the Tab chain.
@@ -309,7 +321,7 @@ void TMainForm::BtnExitClick() {
 }
 
 void TMainForm::BtnAboutClick() {
-  prompts_.ShowAbout(AboutText(), kAboutCaption);
+  prompts_.ShowAbout(AboutText(table_->Mode), kAboutCaption.In(table_->Mode));
 }
 
 // The download goes on while the user answers the question to save, and

@@ -8,6 +8,7 @@
 
 #include "app/command_buttons.h"
 #include "app/preview_panel.h"
+#include "app/qt_translations.h"
 #include "app/row_controls.h"
 #include "keyboards/keyboard_area.h"
 #include "render/row_edit.h"
@@ -16,6 +17,7 @@
 class QCloseEvent;
 class QScrollArea;
 class QShowEvent;
+class QToolButton;
 
 namespace rotalux {
 
@@ -106,12 +108,14 @@ class TMainForm : public QWidget, private EntryFeedback {
   void StopReadThread();
 
   Prompts& prompts_;
+  QtTranslations qtTexts_;
   std::string openedFileName_;
   std::array<std::unique_ptr<RowControls>, kRowControls> rows_;
   std::unique_ptr<MessageTable> table_;
   std::unique_ptr<CommandGuard> commands_;
   bool centredWithFrame_ = false;
   QScrollArea* DataScrollBox;
+  QToolButton* BtnAbout;
   CommandButtons buttons_;
   KeyboardArea keyboards_;
   PreviewPanel preview_;

@@ -21,8 +21,6 @@ PreviewPanel BuildPreviewPanel(QWidget* form) {
   auto* image = new QLabel(panel);
   image->setObjectName("ImageLed");
   image->setGeometry(4, 6, kImageSize, kImageSize);
-  image->setAccessibleName("Fan preview");
-  image->setAccessibleDescription("The lines as the fan paints them, after Start");
   return {panel, image};
 }
 

@@ -31,18 +31,24 @@ constexpr std::array<int, kRowControls> kLabelTops = {16,  42,  68,  94,  120, 1
                                                       172, 197, 222, 249, 274, 299};
 
 // What a screen reader calls row n's controls: "Line n text", "Line n turn".
-QString SpokenName(int row, const char* part) {
-  return QStringLiteral("Line %1 %2").arg(row).arg(part);
+constexpr LanguageText kTextName{"第 %1 行文字", "Line %1 text"};
+constexpr std::array<LanguageText, 3> kListNames{{
+    {"第 %1 行开幕方式", "Line %1 open effect"},
+    {"第 %1 行关幕方式", "Line %1 close effect"},
+    {"第 %1 行旋转方式", "Line %1 turn"},
+}};
+
+QString SpokenName(const LanguageText& name, int row, LanguageMode mode) {
+  return QString::fromUtf8(name.In(mode)).arg(row);
 }
 
-QComboBox* MakeList(const char* prefix, const char* spoken, int row, int x, int top,
-                    QWidget* parent) {
+QComboBox* MakeList(const char* prefix, int row, int x, int top, QWidget* parent, QLabel*& name) {
   auto* list = new FittingList(parent);
   list->setObjectName(QStringLiteral("%1%2").arg(prefix).arg(row));
   // On Linux Qt gives a list's chosen item as its name and leaves its purpose
   // to the label that has it as buddy; the column heading above cannot be that
   // label for eight rows, so each list has a label of its own, never shown.
-  auto* name = new QLabel(SpokenName(row, spoken), parent);
+  name = new QLabel(parent);
   name->setObjectName(QStringLiteral("%1%2Name").arg(prefix).arg(row));
   name->hide();
   name->setBuddy(list);
@@ -54,7 +60,7 @@ QComboBox* MakeList(const char* prefix, const char* spoken, int row, int x, int 
 
 }  // namespace
 
-RowControls::RowControls(int row, QWidget* parent) {
+RowControls::RowControls(int row, QWidget* parent) : row_(row) {
   const int top = kFirstRowTop + kRowPitch * (row - 1);
 
   // Sized in the application's font before it joins the row and takes the
@@ -72,16 +78,22 @@ RowControls::RowControls(int row, QWidget* parent) {
   edit_->setGeometry(kEditX, top, kEditWidth, kEditHeight);
   edit_->setFont(DisplayFontAt(kEditFontPixels));
   edit_->setMaxLength(kEditMaxLength);
-  edit_->setAccessibleName(SpokenName(row, "text"));
   label_->setBuddy(edit_);
 
-  open_ = MakeList("CBA", "open effect", row, kOpenX, top, parent);
-  close_ = MakeList("CBB", "close effect", row, kCloseX, top, parent);
-  turn_ = MakeList("CBC", "turn", row, kTurnX, top, parent);
+  open_ = MakeList("CBA", row, kOpenX, top, parent, listNames_[0]);
+  close_ = MakeList("CBB", row, kCloseX, top, parent, listNames_[1]);
+  turn_ = MakeList("CBC", row, kTurnX, top, parent, listNames_[2]);
+  NameFor(LanguageMode::English);
 
   if (row > kUsableLines) {
     for (QWidget* control : Controls()) control->hide();
   }
+}
+
+void RowControls::NameFor(LanguageMode mode) {
+  edit_->setAccessibleName(SpokenName(kTextName, row_, mode));
+  for (std::size_t list = 0; list < listNames_.size(); ++list)
+    listNames_[list]->setText(SpokenName(kListNames[list], row_, mode));
 }
 
 std::u16string RowControls::Text() const {

@@ -30,6 +30,8 @@ class RowControls : public TableRow {
   bool Enabled() const override;
   void SetEnabled(bool enabled) override;
   void ResetLists(LanguageMode mode) override;
+  // Names the edit and the lists for a screen reader in `mode`'s language.
+  void NameFor(LanguageMode mode);
 
   QLabel* Label() const { return label_; }
   QLineEdit* Edit() const { return edit_; }
@@ -38,11 +40,14 @@ class RowControls : public TableRow {
  private:
   std::array<QWidget*, 5> Controls() const;
 
+  int row_;
   QLabel* label_;
   QLineEdit* edit_;
   QComboBox* open_;
   QComboBox* close_;
   QComboBox* turn_;
+  // The hidden labels that name the lists.
+  std::array<QLabel*, 3> listNames_;
 };
 
 }  // namespace rotalux

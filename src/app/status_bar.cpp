@@ -13,10 +13,10 @@ constexpr int kProgressMargin = 4;
 constexpr char kContactLine[] = "Quillmarsh LED fans";
 constexpr char kDisconnected[] = "USB Disconnect.";
 
-// A panel is read out by its text; the description says what the text is about.
-QLabel* MakePanel(int width, const char* description, QStatusBar* bar) {
+// A panel is read out by its text; the window describes what the text is about.
+QLabel* MakePanel(int width, const char* name, QStatusBar* bar) {
   auto* panel = new QLabel(bar);
-  panel->setAccessibleDescription(description);
+  panel->setObjectName(name);
   panel->setFixedWidth(width);
   panel->setFrameStyle(QFrame::Panel | QFrame::Sunken);
   bar->addWidget(panel);
@@ -28,17 +28,15 @@ QLabel* MakePanel(int width, const char* description, QStatusBar* bar) {
 UsbStatusBar::UsbStatusBar(QWidget* form) : QStatusBar(form) {
   setObjectName("USBStatusBar");
   setSizeGripEnabled(false);
-  setAccessibleName("Status");
   setGeometry(0, form->height() - kHeight, form->width(), kHeight);
-  contact_ = MakePanel(kContactWidth, "Maker", this);
-  usbState_ = MakePanel(kUsbStateWidth, "Connection to the fan", this);
+  contact_ = MakePanel(kContactWidth, "MakerPanel", this);
+  usbState_ = MakePanel(kUsbStateWidth, "UsbStatePanel", this);
   contact_->setText(kContactLine);
   usbState_->setText(kDisconnected);
 
   // The progress shares panel 0 so that neither status text changes.
   progress_ = new QLabel(contact_);
   progress_->setObjectName("DownloadProgress");
-  progress_->setAccessibleDescription("Download progress");
   progress_->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
   progress_->setGeometry(kContactWidth / 2, 0, kContactWidth / 2 - kProgressMargin, kHeight);
 }

@@ -31,7 +31,6 @@ TableArea BuildTableArea(QWidget* form) {
   TableArea area;
   area.GroupBox3 = new QGroupBox(form);
   area.GroupBox3->setObjectName("GroupBox3");
-  area.GroupBox3->setAccessibleName("Lines");
   area.GroupBox3->setGeometry(kGroupBox3);
   for (const Heading& heading : kHeadings) {
     auto* label = new QLabel(area.GroupBox3);

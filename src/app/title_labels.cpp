@@ -4,6 +4,7 @@
 #include <QToolButton>
 #include <array>
 
+#include "app/about_text.h"
 #include "app/form_fonts.h"
 #include "theme/theme_colours.h"
 
@@ -12,7 +13,6 @@ namespace rotalux {
 namespace {
 
 constexpr QRect kAboutButton(512, 19, 20, 20);
-constexpr char kAboutName[] = "About Rotalux";
 constexpr std::array<const char*, 3> kHints = {"Label2", "Label3", "Label4"};
 
 QLabel* MakeLabel(const char* name, const char* caption, const QRect& place, QWidget* form) {
@@ -52,13 +52,17 @@ QToolButton* BuildAboutButton(QWidget* form) {
   auto* button = new QToolButton(form);
   button->setObjectName("BtnAbout");
   button->setText("?");
-  button->setToolTip(QStringLiteral("%1 (F1)").arg(kAboutName));
-  button->setAccessibleName(kAboutName);
   button->setAutoRaise(true);
   // Out of the Tab order of the window's own controls; F1 reaches it.
   button->setFocusPolicy(Qt::NoFocus);
   button->setGeometry(kAboutButton);
   return button;
+}
+
+void NameAboutButton(QToolButton* button, LanguageMode mode) {
+  const QString name = QString::fromUtf8(kAboutCaption.In(mode));
+  button->setToolTip(QStringLiteral("%1 (F1)").arg(name));
+  button->setAccessibleName(name);
 }
 
 }  // namespace rotalux

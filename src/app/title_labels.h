@@ -1,5 +1,7 @@
 #pragma once
 
+#include "table/table_types.h"
+
 class QToolButton;
 class QWidget;
 
@@ -15,5 +17,8 @@ void ColourHints(QWidget* form);
 
 // BtnAbout, a small "?" beside the version, in space no other control uses.
 QToolButton* BuildAboutButton(QWidget* form);
+
+// Gives BtnAbout its name and tip in `mode`'s language.
+void NameAboutButton(QToolButton* button, LanguageMode mode);
 
 }  // namespace rotalux

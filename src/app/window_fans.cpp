@@ -3,20 +3,23 @@
 #include <memory>
 #include <utility>
 
+#include "app/fan_texts.h"
 #include "platform/qt_device_link.h"
 #include "prompts/prompts.h"
-#include "transfer/fan_access_text.h"
 
 namespace rotalux {
 
 WindowFans::WindowFans(HidBackend& hid, DeviceNotifications& notifications, Prompts& prompts,
-                       DeviceUi& ui, DeviceLink& windowLink)
+                       DeviceUi& ui, DeviceLink& windowLink, std::function<LanguageMode()> language)
     : hid_(hid),
       notifications_(notifications),
       prompts_(prompts),
       windowLink_(windowLink),
-      choice_([&prompts](const std::vector<std::string>& names) {
-        return prompts.AskChoice(kChooseFanText, kFanBoxCaption, names);
+      language_(std::move(language)),
+      choice_([this](const std::vector<std::string>& names) {
+        const LanguageMode mode = language_();
+        return prompts_.AskChoice(kChooseFanText.In(mode), kFanBoxCaption,
+                                  FanChoiceNames(names, mode));
       }),
       group_([&hid](DeviceUi& fanUi) { return std::make_unique<QtDeviceLink>(hid, fanUi); }, clock_,
              ui) {}
@@ -36,7 +39,7 @@ void WindowFans::Send(DownloadImage image) {
   }
   if (fans.size() == 1 && !fans[0].Ready()) {
     StopDownload();
-    prompts_.ShowBox(FanUnopenedText(fans[0].path, fans[0].openError), kFanBoxCaption);
+    TellOfUnopenedFan(fans[0]);
   } else if (present.size() > 1) {
     windowLink_.StopDownload();
     group_.Start(fans, image);
@@ -59,9 +62,11 @@ void WindowFans::OnDeviceChange(DeviceChange change) {
 }
 
 void WindowFans::TellOfUnopenedFans(const std::vector<FanEntry>& fans) {
-  for (const FanEntry& fan : notices_.Untold(fans)) {
-    prompts_.ShowBox(FanUnopenedText(fan.path, fan.openError), kFanBoxCaption);
-  }
+  for (const FanEntry& fan : notices_.Untold(fans)) TellOfUnopenedFan(fan);
+}
+
+void WindowFans::TellOfUnopenedFan(const FanEntry& fan) {
+  prompts_.ShowBox(FanUnopenedTextIn(language_(), fan.path, fan.openError), kFanBoxCaption);
 }
 
 }  // namespace rotalux

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <functional>
 #include <vector>
 
 #include "fan/payloads.h"
+#include "table/table_types.h"
 #include "transfer/device_notifications.h"
 #include "transfer/fan_choice.h"
 #include "transfer/fan_group_download.h"
@@ -20,11 +22,12 @@ class Prompts;
 // download goes through the window's own link, as it always has; while
 // several are, the user picks one or all of them, and the download goes to
 // each on a link of its own. A fan this user may not open is told of once,
-// and a download to it fails at once with the reason.
+// and a download to it fails at once with the reason. Question and boxes
+// speak the interface's language, which `language` gives.
 class WindowFans {
  public:
   WindowFans(HidBackend& hid, DeviceNotifications& notifications, Prompts& prompts, DeviceUi& ui,
-             DeviceLink& windowLink);
+             DeviceLink& windowLink, std::function<LanguageMode()> language);
 
   // What the window's own link registers with, shared with this.
   DeviceNotifications& Notifications() { return notifications_; }
@@ -42,11 +45,13 @@ class WindowFans {
  private:
   void OnDeviceChange(DeviceChange change);
   void TellOfUnopenedFans(const std::vector<FanEntry>& fans);
+  void TellOfUnopenedFan(const FanEntry& fan);
 
   HidBackend& hid_;
   SharedNotifications notifications_;
   Prompts& prompts_;
   DeviceLink& windowLink_;
+  std::function<LanguageMode()> language_;
   FanChoice choice_;
   UnopenedFanNotices notices_;
   SteadyClock clock_;

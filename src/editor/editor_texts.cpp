@@ -2,6 +2,16 @@
 
 namespace rotalux {
 
+namespace {
+
+constexpr char kPicturePatterns[] = "*.png *.jpg *.jpeg *.bmp *.gif *.svg *.svgz";
+
+}  // namespace
+
+FileFilter PictureFiles(LanguageMode mode) {
+  return {mode == LanguageMode::Chinese ? "图片" : "Pictures", kPicturePatterns};
+}
+
 EditorCaptions EditorCaptionsIn(LanguageMode mode) {
   if (mode == LanguageMode::English) {
     return {"Angle:",

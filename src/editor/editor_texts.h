@@ -12,8 +12,8 @@ inline constexpr char kDataChangedCaption[] = "Data archiving";
 
 inline constexpr char kEditorCaption[] = "Editor";
 
-// The pictures Import… offers.
-inline const FileFilter kPictureFiles{"Pictures", "*.png *.jpg *.jpeg *.bmp *.gif *.svg *.svgz"};
+// The pictures Import… offers, named in `mode`'s language.
+FileFilter PictureFiles(LanguageMode mode);
 
 // The captions the editor sets by language each time it draws the grid.
 struct EditorCaptions {

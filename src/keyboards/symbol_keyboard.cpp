@@ -14,6 +14,7 @@ namespace rotalux {
 namespace {
 
 constexpr char kKeyDescription[] = "Puts this character into the current line at the caret";
+constexpr char kKeyDescriptionChinese[] = "在当前行的光标处插入此字符";
 
 std::optional<KeyStep> StepOf(int key) {
   switch (key) {
@@ -36,7 +37,7 @@ SymbolKeyboard::SymbolKeyboard(LanguageMode keyboard, const QFont& captionFont, 
     : QScrollArea(parent), keyboard_(keyboard) {
   const bool chinese = keyboard == LanguageMode::Chinese;
   setObjectName(chinese ? "CNScrollBox" : "EngScrollBox");
-  setAccessibleName(chinese ? "Chinese symbol keyboard" : "English symbol keyboard");
+  setAccessibleName(chinese ? "中文符号键盘" : "English symbol keyboard");
   setFrameShape(QFrame::NoFrame);
   setFocusPolicy(Qt::NoFocus);
   setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -49,9 +50,10 @@ SymbolKeyboard::SymbolKeyboard(LanguageMode keyboard, const QFont& captionFont, 
     button->setObjectName(QStringLiteral("%1%2").arg(chinese ? "CNBtn" : "EngBtn").arg(key));
     button->setProperty("Tag", KeyTag(key));
     button->setFont(captionFont);
-    // Read out by what it shows: the caption is a code of the display font's pictures.
-    button->setAccessibleName(QString::fromStdString(KeyName(keyboard, key)));
-    button->setAccessibleDescription(kKeyDescription);
+    // Read out by what it shows: the caption is a code of the display font's
+    // pictures. A keyboard is shown only while the interface speaks its language.
+    button->setAccessibleName(QString::fromStdString(KeyName(keyboard, key, keyboard)));
+    button->setAccessibleDescription(chinese ? kKeyDescriptionChinese : kKeyDescription);
     // A click never takes the focus: that would drop the edit's selection, in
     // front of which the key inserts. Only the key Tab reaches may take it.
     button->setFocusPolicy(key == tabKey_ ? Qt::TabFocus : Qt::NoFocus);

@@ -16,10 +16,6 @@ constexpr const char* kApplyRules = "sudo udevadm trigger --subsystem-match=hidr
 // The rotalux(1) section on reaching the fan, for a user without a seat.
 constexpr const char* kFanSection = R"("THE FAN" in rotalux(1))";
 
-bool IsLackOfRights(int error) {
-  return error == EACCES || error == EPERM;
-}
-
 bool IsGone(int error) {
   return error == ENODEV || error == ENXIO || error == ENOENT;
 }
@@ -30,17 +26,21 @@ std::string InstallRuleCommand() {
 
 }  // namespace
 
+bool IsLackOfRights(int error) {
+  return error == EACCES || error == EPERM;
+}
+
+std::array<std::string, 3> FanRuleCommands() {
+  return {InstallRuleCommand(), kReloadRules, kApplyRules};
+}
+
 std::string FanUnopenedText(const std::string& path, int error) {
   std::string text = "the fan at " + path + " cannot be opened: " + std::strerror(error);
   if (!IsLackOfRights(error)) return text;
   text +=
       "\nOnly root may open it until the fan's udev rule lets the user at the seat do so."
-      "\nInstall the rule and apply it:\n  ";
-  text += InstallRuleCommand();
-  text += "\n  ";
-  text += kReloadRules;
-  text += "\n  ";
-  text += kApplyRules;
+      "\nInstall the rule and apply it:";
+  for (const std::string& command : FanRuleCommands()) text += "\n  " + command;
   text += "\nLogged in over ssh or without a seat, see ";
   text += kFanSection;
   text += ".";

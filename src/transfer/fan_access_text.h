@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string>
 
 namespace rotalux {
@@ -8,6 +9,12 @@ namespace rotalux {
 // logged in at the seat may open the fan's hidraw node.
 inline constexpr const char* kFanUdevRule =
     R"(SUBSYSTEM=="hidraw", KERNELS=="*:0C45:7701.*", TAG+="uaccess")";
+
+// Whether `error` (an errno value) says that this user may not open the fan.
+bool IsLackOfRights(int error);
+
+// The shell commands that install the fan's udev rule and apply it, in order.
+std::array<std::string, 3> FanRuleCommands();
 
 // What to tell a user whose fan was found at `path` but could not be opened,
 // `error` (an errno value) saying why: one line with the cause, and where

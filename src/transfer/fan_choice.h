@@ -11,7 +11,6 @@
 namespace rotalux {
 
 inline constexpr const char* kAllFansChoice = "All fans";
-inline constexpr const char* kChooseFanText = "Several fans are connected. Send to which fan?";
 
 // Which fans a download from the window goes to while several are
 // connected: the user picks one by its name, or all of them, once; the

@@ -175,19 +175,36 @@ TEST_F(AccessibilityTest, RowsKeysAndCommandsAreNamedForWhatTheyAre) {
   EXPECT_EQ(LabelOf(form.Row(2).Edit()), "3");
 }
 
-TEST_F(AccessibilityTest, CommandNamesFollowTheCaptionsIntoChineseAndBack) {
+// The commands are read by their captions, the rows, the keys shown and the
+// other controls by names of their own, all in the interface's language.
+TEST_F(AccessibilityTest, NamesFollowTheLanguageIntoChineseAndBack) {
   Click("BtnCn");
   std::vector<Spoken> tree = TreeOf(&form);
   for (const char* name : {"开始", "停止", "编辑", "打开", "发送", "保存", "清除", "退出"})
     ExpectNamed(tree, QString::fromUtf8(name), QAccessible::PushButton);
   EXPECT_EQ(Named(tree, "Start"), nullptr);
-  ExpectNamed(tree, "heart", QAccessible::PushButton);
-  ExpectNamed(tree, "umbrella", QAccessible::PushButton);
+  for (const char* name : {"心形", "雨伞", "大写 A", "和号", "关于 Rotalux", "中文", "英文"})
+    ExpectNamed(tree, QString::fromUtf8(name), QAccessible::PushButton);
+  ExpectNamed(tree, QString::fromUtf8("第 8 行文字"), QAccessible::EditableText);
+  EXPECT_EQ(LabelOf(form.Row(1).List(EffectList::Open)), QString::fromUtf8("第 2 行开幕方式"));
+  EXPECT_EQ(LabelOf(form.Row(1).List(EffectList::Turn)), QString::fromUtf8("第 2 行旋转方式"));
+  ExpectNamed(tree, QString::fromUtf8("风扇预览"), QAccessible::Graphic);
+  ExpectNamed(tree, QString::fromUtf8("状态"), QAccessible::StatusBar);
+  EXPECT_EQ(Named(tree, "USB Disconnect.")->description, QString::fromUtf8("与风扇的连接"));
+  EXPECT_EQ(Find<QWidget>("BtnAbout")->toolTip(), QString::fromUtf8("关于 Rotalux (F1)"));
+  for (const char* english : {"Line 1 text", "Fan preview", "About Rotalux", "Chinese"})
+    EXPECT_EQ(Named(tree, english), nullptr) << english;
 
   Click("BtnEng");
   tree = TreeOf(&form);
   ExpectNamed(tree, "Start", QAccessible::PushButton);
-  EXPECT_EQ(Named(tree, QString::fromUtf8("开始")), nullptr);
+  ExpectNamed(tree, "Line 1 text", QAccessible::EditableText);
+  EXPECT_EQ(LabelOf(form.Row(1).List(EffectList::Open)), "Line 2 open effect");
+  ExpectNamed(tree, "Fan preview", QAccessible::Graphic);
+  ExpectNamed(tree, "About Rotalux", QAccessible::PushButton);
+  EXPECT_EQ(Named(tree, "USB Disconnect.")->description, "Connection to the fan");
+  for (const char* chinese : {"开始", "第 1 行文字", "风扇预览", "关于 Rotalux", "中文"})
+    EXPECT_EQ(Named(tree, QString::fromUtf8(chinese)), nullptr) << chinese;
 }
 
 TEST_F(AccessibilityTest, EditorAndItsDialogsAreNamedInBothLanguages) {

@@ -386,6 +386,23 @@ ColumnImage ArrowLine(LanguageMode mode, std::optional<Threshold> threshold = st
   return PictureColumns(fitted, mode, threshold.value_or(Threshold{OtsuLevel(fitted), false}));
 }
 
+// The file dialog names the pictures it offers in the interface's language.
+TEST_F(EditFormTest, ImportNamesThePicturesInTheInterfacesLanguage) {
+  struct Case {
+    const char* language;
+    const char* description;
+  };
+  for (const Case& c : {Case{"BtnCn", "图片"}, Case{"BtnEng", "Pictures"}}) {
+    Click(c.language);
+    OpenEditor();
+    ClickIn("ImportBtn");
+    ASSERT_FALSE(prompts.Dialogs().empty());
+    EXPECT_EQ(prompts.Dialogs().back().filter,
+              (FileFilter{c.description, "*.png *.jpg *.jpeg *.bmp *.gif *.svg *.svgz"}));
+    ClickIn("OkBtn");
+  }
+}
+
 TEST_F(EditFormTest, ImportShowsThePictureAtOnceAndKeepsItAsOneUndoStep) {
   OpenEditor();
   ClickCell({20, 3});
@@ -393,7 +410,8 @@ TEST_F(EditFormTest, ImportShowsThePictureAtOnceAndKeepsItAsOneUndoStep) {
   prompts.QueueFileName(kArrow);
   ClickIn("ImportBtn");
   ASSERT_EQ(prompts.Dialogs().size(), 1u);
-  EXPECT_EQ(prompts.Dialogs().back().filter, kPictureFiles);
+  EXPECT_EQ(prompts.Dialogs().back().filter,
+            (FileFilter{"Pictures", "*.png *.jpg *.jpeg *.bmp *.gif *.svg *.svgz"}));
   ASSERT_TRUE(Import()->isVisible());
   EXPECT_EQ(Grid(), AsGrid(ArrowLine(LanguageMode::English)));
   EXPECT_EQ(ShownAt({20, 3}), QColor(Qt::white)) << "the grid shows the picture, not the drawing";

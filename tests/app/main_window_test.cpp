@@ -93,6 +93,23 @@ TEST_F(MainWindowTest, AboutComesFromTheQuestionMarkAndF1AndCoversNoControl) {
   EXPECT_FALSE(form.Table().Modified);
 }
 
+// In Chinese mode the About box and the "?" speak Chinese, with the version
+// and the same names of fonts and licences.
+TEST_F(MainWindowTest, AboutSpeaksChineseInChineseMode) {
+  Click("BtnCn");
+  auto* about = Find<QToolButton>("BtnAbout");
+  EXPECT_EQ(about->toolTip(), QString::fromUtf8("关于 Rotalux (F1)"));
+  QTest::mouseClick(about, Qt::LeftButton);
+  ASSERT_EQ(prompts.History().size(), 1u);
+  const ScriptedPrompts::Shown& shown = prompts.History()[0];
+  EXPECT_EQ(shown.caption, "关于 Rotalux");
+  EXPECT_EQ(shown.text.rfind("Rotalux " ROTALUX_VERSION "\n", 0), 0u) << shown.text;
+  for (const char* named : {"许可证：GNU 通用公共许可证第 2 版", "文泉驿点阵宋体", "Terminus Font",
+                            "misc-fixed", "SIL Open Font License 1.1", "“kvr”", "NOTICE"}) {
+    EXPECT_NE(shown.text.find(named), std::string::npos) << named;
+  }
+}
+
 TEST_F(MainWindowTest, EditsAndKeysShowTheDisplayFontAtTheirSizes) {
   EXPECT_EQ(QFontInfo(Edit(1)->font()).family(), "kvr");
   EXPECT_EQ(Edit(1)->font().pixelSize(), 15);

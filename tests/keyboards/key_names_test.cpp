@@ -9,15 +9,34 @@
 namespace rotalux {
 namespace {
 
-TEST(KeyNames, EveryKeyHasANameOfItsOwnWithinItsKeyboard) {
-  for (LanguageMode keyboard : {LanguageMode::Chinese, LanguageMode::English}) {
-    std::set<std::string> names;
+constexpr LanguageMode kLanguages[] = {LanguageMode::Chinese, LanguageMode::English};
+
+TEST(KeyNames, EveryKeyHasANameOfItsOwnWithinItsKeyboardInEachLanguage) {
+  for (LanguageMode keyboard : kLanguages) {
+    for (LanguageMode language : kLanguages) {
+      std::set<std::string> names;
+      for (int key = 1; key <= KeyCount(keyboard); ++key) {
+        const std::string name = KeyName(keyboard, key, language);
+        EXPECT_FALSE(name.empty()) << key;
+        EXPECT_TRUE(names.insert(name).second) << "two keys named " << name;
+        // A name a screen reader can speak: no code of the display font's
+        // pictures, which UTF-8 starts with the byte 0xC2.
+        if (language == LanguageMode::English) {
+          for (unsigned char byte : name) EXPECT_LT(byte, 0x80) << name;
+        }
+        EXPECT_EQ(name.find('\xC2'), std::string::npos) << name;
+      }
+    }
+  }
+}
+
+// Only a digit and a small letter read the same in both languages.
+TEST(KeyNames, EveryNameOfMoreThanOneCharacterHasAChineseForm) {
+  for (LanguageMode keyboard : kLanguages) {
     for (int key = 1; key <= KeyCount(keyboard); ++key) {
-      const std::string name = KeyName(keyboard, key);
-      EXPECT_FALSE(name.empty()) << key;
-      EXPECT_TRUE(names.insert(name).second) << "two keys named " << name;
-      // A name a screen reader can speak: no code of the display font's pictures.
-      for (unsigned char byte : name) EXPECT_LT(byte, 0x80) << name;
+      const std::string english = KeyName(keyboard, key, LanguageMode::English);
+      if (english.size() == 1) continue;
+      EXPECT_NE(KeyName(keyboard, key, LanguageMode::Chinese), english);
     }
   }
 }
@@ -27,7 +46,9 @@ TEST(KeyNames, KeysAreNamedByWhatTheyShow) {
     LanguageMode keyboard;
     char16_t character;
     const char* name;
+    LanguageMode language = LanguageMode::English;
   };
+  constexpr LanguageMode kChinese = LanguageMode::Chinese;
   const Case cases[] = {
       {LanguageMode::English, 161, "heart"},
       {LanguageMode::English, 162, "star"},
@@ -58,6 +79,18 @@ TEST(KeyNames, KeysAreNamedByWhatTheyShow) {
       {LanguageMode::English, u'`', "grave accent"},
       {LanguageMode::English, u'{', "left brace"},
       {LanguageMode::Chinese, u'~', "tilde"},
+      {LanguageMode::English, 161, "心形", kChinese},
+      {LanguageMode::English, 167, "右箭头", kChinese},
+      {LanguageMode::Chinese, 176, "心形", kChinese},
+      {LanguageMode::Chinese, 187, "雨伞", kChinese},
+      {LanguageMode::Chinese, 189, "双音符", kChinese},
+      {LanguageMode::Chinese, u' ', "空格", kChinese},
+      {LanguageMode::Chinese, u'&', "和号", kChinese},
+      {LanguageMode::Chinese, u'9', "9", kChinese},
+      {LanguageMode::Chinese, u'A', "大写 A", kChinese},
+      {LanguageMode::Chinese, u'z', "z", kChinese},
+      {LanguageMode::English, u'@', "at 符号", kChinese},
+      {LanguageMode::Chinese, u'~', "波浪号", kChinese},
   };
   for (const Case& c : cases) {
     int found = 0;
@@ -65,7 +98,7 @@ TEST(KeyNames, KeysAreNamedByWhatTheyShow) {
       if (KeyCharacter(c.keyboard, key) == c.character) found = key;
     }
     ASSERT_NE(found, 0) << c.name;
-    EXPECT_EQ(KeyName(c.keyboard, found), c.name) << "character " << int(c.character);
+    EXPECT_EQ(KeyName(c.keyboard, found, c.language), c.name) << "character " << int(c.character);
   }
 }
 
