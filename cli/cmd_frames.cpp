@@ -11,6 +11,7 @@
 #include "commands.h"
 #include "files/message_file_loader.h"
 #include "preview/preview_engine.h"
+#include "row_text_notes.h"
 #include "table/message_table.h"
 
 namespace rotalux::cli {
@@ -35,14 +36,16 @@ int RunFrames(const Arguments& args) {
   int startLine = 0;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
-    if (arg == "--ticks" || arg == "--start-line") {
-      const std::optional<int> value = NumberOption(args, i, 0, std::numeric_limits<int>::max());
-      if (!value) return UsageError("frames: " + arg + " needs a number of 0 or more");
-      if (arg == "--ticks") {
-        ticks = value;
-      } else {
-        startLine = *value;
+    if (arg == "--ticks") {
+      ticks = NumberOption(args, i, 0, std::numeric_limits<int>::max());
+      if (!ticks) return UsageError("frames: --ticks needs a number of 0 or more");
+    } else if (arg == "--start-line") {
+      const std::optional<int> line = NumberOption(args, i, 0, kUsableLines - 1);
+      if (!line) {
+        return UsageError("frames: --start-line needs a line 0.." +
+                          std::to_string(kUsableLines - 1));
       }
+      startLine = *line;
     } else if (!path && !arg.starts_with("--")) {
       path = arg;
     } else {
@@ -55,6 +58,7 @@ int RunFrames(const Arguments& args) {
   PlainMessageTable table;
   if (const std::optional<std::string> fault = LoadMessageFile(*path, table, Audience::CommandLine))
     return Failure(*fault);
+  for (const std::string& warning : FileTextWarnings(table, *path)) Warning("frames", warning);
   table.CurrentLine = startLine;
 
   PreviewEngine engine(table);

@@ -1,15 +1,20 @@
-// rotalux-cli new -o OUT.led [--mode en|cn] [picture options] ROW...: a
-// message file composed from the shell, one ROW per display line, TEXT or
-// TEXT@OPEN,CLOSE,TURN. Each text is typed into its row: the entry rules of
-// the mode cut it to its limit and the renderer of the mode draws its image.
-// --picture and --font-text give a row the picture the editor's Import… and
-// Text… would; such a row's text stays empty.
+// rotalux-cli new -o OUT.led [--mode en|cn] [--truncate] [picture options]
+// ROW...: a message file composed from the shell, one ROW per display line,
+// TEXT or TEXT@OPEN,CLOSE,TURN. Each text is typed into its row, where the
+// renderer of the mode draws its image. Nothing is changed silently: a text
+// longer than the row is refused, or cut with --truncate and a warning; a
+// character that the mode does not take or a message file cannot hold is
+// refused, one that the mode draws as another is warned about. --picture and
+// --font-text give a row the picture the editor's Import… and Text… would;
+// such a row's text stays empty.
 
 #include <algorithm>
 #include <array>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "arguments.h"
 #include "commands.h"
@@ -17,6 +22,8 @@
 #include "files/utf8.h"
 #include "picture_rows.h"
 #include "render/row_edit.h"
+#include "render/row_text_check.h"
+#include "row_text_notes.h"
 #include "table/message_table.h"
 
 namespace rotalux::cli {
@@ -29,14 +36,33 @@ struct RowArgument {
   std::array<int, 3> effects{};
 };
 
-// Typing into a row asks the window for two things; here a rejected
-// character is only noted.
-class NotingFeedback : public EntryFeedback {
+// Typing into a row asks the window for two things; the texts typed here
+// have been checked before, so neither is needed.
+class NoFeedback : public EntryFeedback {
  public:
-  void ShowBadCharacterMessage() override { badCharacter = true; }
+  void ShowBadCharacterMessage() override {}
   void MoveCaretToEnd(int) override {}
-  bool badCharacter = false;
 };
+
+// Checks every row's text before any is typed: the refusals go into
+// `refusals`, and the warnings, a cut of --truncate among them, into
+// `warnings`; a text that --truncate cuts is cut in `rows`.
+void CheckRows(LanguageMode mode, bool truncate, std::vector<RowArgument>& rows,
+               std::vector<std::string>& refusals, std::vector<std::string>& warnings) {
+  for (std::size_t line = 0; line < rows.size(); ++line) {
+    std::u16string& text = rows[line].text;
+    const NotedRow row{static_cast<int>(line) + 1, "row " + std::to_string(line + 1)};
+    RowTextCheck check = CheckRowText(mode, text);
+    if (check.tooLong && truncate) {
+      warnings.push_back(CutNote(*check.tooLong, text, row));
+      text.resize(check.tooLong->keptUnits);
+      check = CheckRowText(mode, text);
+    }
+    for (TextNote& note : RowTextNotes(check, mode, row, TextUse::New)) {
+      (note.refusal ? refusals : warnings).push_back(std::move(note.text));
+    }
+  }
+}
 
 // "O,C,T": three digits, each an index of its list.
 std::optional<std::array<int, 3>> ReadEffects(std::string_view digits) {
@@ -83,10 +109,13 @@ int RunNew(const Arguments& args) {
   std::optional<LanguageMode> mode;
   std::vector<RowArgument> rows;
   PictureOptions pictures;
+  bool truncate = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     std::string fault;
     if (ReadPictureOption(args, i, pictures, fault)) {
       if (!fault.empty()) return UsageError("new: " + fault);
+    } else if (args[i] == "--truncate") {
+      truncate = true;
     } else if (args[i] == "-o" && !output) {
       if (i + 1 == args.size()) return UsageError("new: -o needs a file name");
       output = args[++i];
@@ -117,15 +146,19 @@ int RunNew(const Arguments& args) {
   }
 
   PlainMessageTable table(mode.value_or(LanguageMode::English));
+  std::vector<std::string> refusals;
+  std::vector<std::string> warnings;
+  CheckRows(table.Mode, truncate, rows, refusals, warnings);
+  if (!refusals.empty()) {
+    for (const std::string& refusal : refusals) UsageError("new: " + refusal);
+    return kExitUsage;
+  }
+  for (const std::string& warning : warnings) Warning("new", warning);
   for (std::size_t line = 0; line < rows.size(); ++line) {
     TableRow& row = table.Row(static_cast<int>(line));
     row.SetText(rows[line].text);
-    NotingFeedback feedback;
+    NoFeedback feedback;
     OnRowTextChanged(table, static_cast<int>(line) + 1, feedback);
-    if (feedback.badCharacter) {
-      return UsageError("new: row " + std::to_string(line + 1) +
-                        ": the text has a character that the mode does not accept");
-    }
     for (int i = 0; i < 3; ++i) row.SetItemIndex(kEffectOrder[i], rows[line].effects[i]);
   }
   if (const std::optional<std::string> fault = PlacePictures(pictures, table)) {

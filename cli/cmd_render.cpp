@@ -1,6 +1,8 @@
 // rotalux-cli render --mode en|cn TEXT: the ColumnImage that the renderer of
 // the mode makes of TEXT, as the entry rules leave it, written like an image
-// line of a message file.
+// line of a message file. What the line does not show as given (a cut, a
+// character drawn as another or not at all) is warned about on stderr only:
+// the words are the renderer's own, whatever the text.
 
 #include <cstdint>
 #include <cstdio>
@@ -12,6 +14,8 @@
 #include "files/utf8.h"
 #include "render/entry_rules.h"
 #include "render/line_renderer.h"
+#include "render/row_text_check.h"
+#include "row_text_notes.h"
 
 namespace rotalux::cli {
 
@@ -34,6 +38,10 @@ int RunRender(const Arguments& args) {
   const std::optional<std::u16string> units = Utf8ToUtf16(*text);
   if (!units) return UsageError("render: TEXT is not valid UTF-8");
 
+  for (const TextNote& note :
+       RowTextNotes(CheckRowText(*mode, *units), *mode, NotedRow{}, TextUse::Render)) {
+    Warning("render", note.text);
+  }
   ColumnImage image;
   RenderLine(*mode, CutToEntryLimit(*mode, *units), image);
   std::string line;

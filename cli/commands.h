@@ -27,6 +27,8 @@ const std::vector<Command>& Commands();
 int UsageError(const std::string& message);
 // Prints "rotalux-cli: MESSAGE" on stderr and returns kExitFailure.
 int Failure(const std::string& message);
+// Prints "rotalux-cli: COMMAND: warning: MESSAGE" on stderr; the command goes on.
+void Warning(const std::string& command, const std::string& message);
 // UsageError for an argument the command does not take, shown on one line
 // whatever bytes it holds.
 int UnexpectedArgument(const std::string& command, const std::string& arg);

@@ -17,6 +17,10 @@ int Failure(const std::string& message) {
   return kExitFailure;
 }
 
+void Warning(const std::string& command, const std::string& message) {
+  std::fprintf(stderr, "rotalux-cli: %s: warning: %s\n", command.c_str(), message.c_str());
+}
+
 int UnexpectedArgument(const std::string& command, const std::string& arg) {
   return UsageError(command + ": unexpected argument '" + rotalux::ShownPath(arg) + "'");
 }

@@ -11,6 +11,7 @@ constexpr char32_t kFirstSurrogate = 0xD800;
 constexpr char32_t kFirstLowSurrogate = 0xDC00;
 constexpr char32_t kLastSurrogate = 0xDFFF;
 constexpr char32_t kFirstSupplementary = 0x10000;
+constexpr char32_t kReplacement = 0xFFFD;
 
 void AppendUtf16(char32_t codePoint, std::u16string& units) {
   if (codePoint < kFirstSupplementary) {
@@ -20,6 +21,10 @@ void AppendUtf16(char32_t codePoint, std::u16string& units) {
   codePoint -= kFirstSupplementary;
   units += static_cast<char16_t>(kFirstSurrogate + (codePoint >> 10));
   units += static_cast<char16_t>(kFirstLowSurrogate + (codePoint & 0x3FF));
+}
+
+bool IsSurrogate(char32_t codePoint) {
+  return codePoint >= kFirstSurrogate && codePoint <= kLastSurrogate;
 }
 
 }  // namespace
@@ -61,6 +66,37 @@ std::optional<std::u16string> Utf8ToUtf16(std::string_view bytes) {
     bytes.remove_prefix(length);
   }
   return units;
+}
+
+void AppendUtf8(char32_t codePoint, std::string& bytes) {
+  if (IsSurrogate(codePoint) || codePoint > kLastCodePoint) codePoint = kReplacement;
+  if (codePoint < 0x80) {
+    bytes += static_cast<char>(codePoint);
+    return;
+  }
+  int continuations = codePoint < 0x800 ? 1 : codePoint < kFirstSupplementary ? 2 : 3;
+  constexpr unsigned char kLeadMarks[] = {0, 0xC0, 0xE0, 0xF0};
+  bytes += static_cast<char>(kLeadMarks[continuations] | (codePoint >> (6 * continuations)));
+  while (continuations-- > 0) {
+    bytes += static_cast<char>(0x80 | ((codePoint >> (6 * continuations)) & 0x3F));
+  }
+}
+
+std::string Utf16ToUtf8(std::u16string_view units) {
+  std::string bytes;
+  for (std::size_t i = 0; i < units.size(); ++i) {
+    const char16_t unit = units[i];
+    const bool pair = unit < kFirstLowSurrogate && IsSurrogate(unit) && i + 1 < units.size() &&
+                      units[i + 1] >= kFirstLowSurrogate && units[i + 1] <= kLastSurrogate;
+    if (pair) {
+      AppendUtf8(kFirstSupplementary + ((unit - kFirstSurrogate) << 10) +
+                     (units[++i] - kFirstLowSurrogate),
+                 bytes);
+    } else {
+      AppendUtf8(unit, bytes);
+    }
+  }
+  return bytes;
 }
 
 }  // namespace rotalux

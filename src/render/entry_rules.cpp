@@ -13,22 +13,22 @@ namespace {
 constexpr int kNarrowCost = 12;
 constexpr int kWideCost = 26;
 
-int UnitCost(char16_t unit) {
-  const GlyphKind kind = ChineseGlyphKind(unit);
-  return kind == GlyphKind::Symbol || kind == GlyphKind::Hanzi ? kWideCost : kNarrowCost;
-}
-
 // The number of leading units whose cost stays within the limit.
 std::size_t ChinesePrefixLength(std::u16string_view text) {
   int cost = 0;
   for (std::size_t i = 0; i < text.size(); ++i) {
-    cost += UnitCost(text[i]);
+    cost += ChineseUnitCost(text[i]);
     if (cost > kChineseCostLimit) return i;
   }
   return text.size();
 }
 
 }  // namespace
+
+int ChineseUnitCost(char16_t unit) {
+  const GlyphKind kind = ChineseGlyphKind(unit);
+  return kind == GlyphKind::Symbol || kind == GlyphKind::Hanzi ? kWideCost : kNarrowCost;
+}
 
 bool HasBadChineseChar(std::u16string_view text) {
   return std::any_of(text.begin(), text.end(),
@@ -44,7 +44,7 @@ std::uint16_t ChineseTextCost(std::u16string_view text) {
   constexpr long kMaxCost = std::numeric_limits<std::uint16_t>::max();
   long cost = 0;
   for (char16_t unit : text) {
-    cost = std::min(cost + UnitCost(unit), kMaxCost);
+    cost = std::min(cost + ChineseUnitCost(unit), kMaxCost);
   }
   return static_cast<std::uint16_t>(cost);
 }

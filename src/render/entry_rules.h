@@ -18,6 +18,10 @@ bool HasBadChineseChar(std::u16string_view text);
 // English mode accepts a unit whose low 8 bits are 32..126 or 161..170.
 bool HasBadEnglishChar(std::u16string_view text);
 
+// Bytes of column data the Chinese renderer makes of one unit: 26 for a
+// symbol or a unit above 256, 12 for any other, drawn or not.
+int ChineseUnitCost(char16_t unit);
+
 // Bytes of column data the Chinese renderer makes of the text: 26 for a
 // symbol or a unit above 256, 12 for any other unit, drawn or not. It stops
 // at 0xFFFF rather than wrapping round, so that a long text never passes for

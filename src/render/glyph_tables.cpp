@@ -61,14 +61,20 @@ bool ReadSymbolGlyph(int index, GlyphCell& cell) {
   return CopyGlyph(SymbolGlyphTable, index * kSymbolGlyphBytes, kSymbolGlyphBytes, cell);
 }
 
-bool ReadHanziGlyph(std::uint8_t lead, std::uint8_t trail, GlyphCell& cell) {
+bool InHanziTable(std::uint8_t lead, std::uint8_t trail) {
   const std::uint8_t zone = lead - kHanziFirstByte;
   const std::uint8_t position = trail - kHanziFirstByte;
-  // GBK's extension areas lie outside the table: they get a blank glyph.
-  if (zone >= kHanziZones || position >= kHanziCellsPerZone) {
+  return zone < kHanziZones && position < kHanziCellsPerZone;
+}
+
+bool ReadHanziGlyph(std::uint8_t lead, std::uint8_t trail, GlyphCell& cell) {
+  // A code outside the table gets a blank glyph.
+  if (!InHanziTable(lead, trail)) {
     std::fill_n(cell.data.begin(), kHanziGlyphBytes, 0);
     return true;
   }
+  const std::uint8_t zone = lead - kHanziFirstByte;
+  const std::uint8_t position = trail - kHanziFirstByte;
   const int index = zone * kHanziCellsPerZone + position;
   return CopyGlyph(HanziGlyphTable, index * kHanziGlyphBytes, kHanziGlyphBytes, cell);
 }

@@ -56,4 +56,8 @@ bool ReadAsciiGlyph(int code, GlyphCell& cell);     // code 32..126
 bool ReadSymbolGlyph(int index, GlyphCell& cell);   // index 0..13
 bool ReadHanziGlyph(std::uint8_t lead, std::uint8_t trail, GlyphCell& cell);
 
+// Whether HanziGlyphTable has a cell for the GBK code; GBK's extension areas
+// lie outside it.
+bool InHanziTable(std::uint8_t lead, std::uint8_t trail);
+
 }  // namespace rotalux

@@ -70,9 +70,12 @@ TEST_F(CliFiles, SaveRoundtripWritesWhatSaveWouldAfterOpen) {
 
 TEST_F(CliFiles, NewTypesEachRowIntoTheTableOfTheMode) {
   const std::string longText(30, 'W');
-  const CliRun run = Cli({"new", "-o", Path("new.led"), "--mode", "cn", "\u4E2D@2,5,1",
-                          QString::fromStdString(longText), "me@home"});
+  const CliRun run = Cli({"new", "-o", Path("new.led"), "--mode", "cn", "--truncate",
+                          "\u4E2D@2,5,1", QString::fromStdString(longText), "me@home"});
   ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err,
+            "rotalux-cli: new: warning: row 2 cut to its first 26 characters: dropped \"WWWW\" "
+            "(characters 27..30 as typed)\n");
   const ReadResult result = ParseMessageFile(Read("new.led"));
   ASSERT_TRUE(result.file) << result.fault.what;
   const MessageFile& file = *result.file;
@@ -105,7 +108,9 @@ TEST_F(CliFiles, BadArgumentsExit2AndUnreadableFilesExit1WithOneLine) {
        "rotalux-cli: new: row 1: effects '1,2,3' are not OPEN,CLOSE,TURN in 0..5,0..5,0..2\n"},
       {{"new", "-o", Path("x.led"), "\u00E9"},
        2,
-       "rotalux-cli: new: row 1: the text has a character that the mode does not accept\n"},
+       "rotalux-cli: new: row 1, character 1 as typed: \"\u00E9\" (U+00E9) is not a character "
+       "of English mode, which draws a blank column for it; --font-text 1=TEXT sets it in an "
+       "installed font\n"},
       {{"save-roundtrip", Path("empty.led")},
        2,
        "rotalux-cli: save-roundtrip: needs IN.led and OUT.led\n"},

@@ -99,7 +99,7 @@ def check_frames(cli, folder):
         path = os.path.join(folder, "case%d.led" % case)
         # Rows without texts, only their effects.
         led_file.write(path, case % 2, [led_file.Row("", e) for e in effects[:rows]], images)
-        start = rng.randint(0, 8)
+        start = rng.randint(0, 7)
         ticks = 1400
         result = run(cli, "frames", path, "--ticks", str(ticks), "--start-line", str(start))
         assert result.returncode == 0, result.stderr
@@ -142,7 +142,8 @@ def check_preview(cli, folder):
                  [path, "-o", gif, "--size", "8"], [path, "-o", gif, "--cycles", "0"]):
         assert run(cli, "preview", *args).returncode == 2, args
     for args in ([path], [path, "--ticks"], [path, "--ticks", "-1"], [path, "--ticks", "x"],
-                 [path, "--ticks", "3", "--start-line", "1.5"], ["--ticks", "3"]):
+                 [path, "--ticks", "3", "--start-line", "1.5"],
+                 [path, "--ticks", "3", "--start-line", "8"], ["--ticks", "3"]):
         assert run(cli, "frames", *args).returncode == 2, args
     missing = os.path.join(folder, "missing.led")
     assert run(cli, "frames", missing, "--ticks", "3").returncode == 1

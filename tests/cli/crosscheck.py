@@ -554,7 +554,7 @@ def main():
             for _ in range(3 * options.scale):
                 data, description, _lines = random_file(rng)
                 ticks = rng.choice([rng.randrange(1, 500), rng.randrange(400, 1600)])
-                start = rng.choice([0, 0, rng.randrange(0, 10)])
+                start = rng.choice([0, 0, rng.randrange(0, 8)])
                 tasks.append(lambda d=data, s=description, f=(ticks, start): checker.check_file(d, s, f))
             for _ in range(1 * options.scale):
                 data, description = rendered_file(rng, glyphs)

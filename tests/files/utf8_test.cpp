@@ -34,5 +34,31 @@ TEST(Utf8ToUtf16, DecodesEveryLengthAndRefusesWhatIsNotStrictUtf8) {
   }
 }
 
+TEST(Utf16ToUtf8, EncodesEveryLengthAndReplacesALoneSurrogate) {
+  struct Case {
+    const char* name;
+    std::u16string units;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"empty", u"", ""},
+      {"ASCII, two and three bytes", u"A\u00E9\u4E2D", "A\xC3\xA9\xE4\xB8\xAD"},
+      {"last of two and of three bytes", u"\u07FF\uFFFF", "\xDF\xBF\xEF\xBF\xBF"},
+      {"a surrogate pair", u"\U0001F600", "\xF0\x9F\x98\x80"},
+      {"last code point", u"\U0010FFFF", "\xF4\x8F\xBF\xBF"},
+      {"lone high surrogate", std::u16string{0xD83D, u'A'},
+       "\xEF\xBF\xBD"
+       "A"},
+      {"lone low surrogate", std::u16string{0xDE00}, "\xEF\xBF\xBD"},
+      {"pair in the wrong order", std::u16string{0xDE00, 0xD83D}, "\xEF\xBF\xBD\xEF\xBF\xBD"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(Utf16ToUtf8(c.units), c.bytes) << c.name;
+    if (c.bytes.find("\xEF\xBF\xBD") == std::string::npos) {
+      EXPECT_EQ(Utf8ToUtf16(c.bytes), c.units) << c.name << " back";
+    }
+  }
+}
+
 }  // namespace
 }  // namespace rotalux

@@ -1,0 +1,178 @@
+#include "row_text_notes.h"
+
+#include <cstdio>
+#include <utility>
+
+#include "files/shown_path.h"
+#include "files/utf8.h"
+#include "table/message_table.h"
+
+namespace rotalux::cli {
+
+namespace {
+
+constexpr char32_t kFirstPrintable = 0x20;
+constexpr char32_t kLastPrintable = 0x7E;
+
+const char* ModeName(LanguageMode mode) {
+  return mode == LanguageMode::English ? "English" : "Chinese";
+}
+
+const char* OptionOf(LanguageMode mode) {
+  return mode == LanguageMode::English ? "--mode en" : "--mode cn";
+}
+
+LanguageMode OtherMode(LanguageMode mode) {
+  return mode == LanguageMode::English ? LanguageMode::Chinese : LanguageMode::English;
+}
+
+// "€" (U+20AC): the character as the terminal shows it, and its code.
+std::string Shown(char32_t character) {
+  std::string utf8;
+  AppendUtf8(character, utf8);
+  char code[sizeof "U+10FFFF"];
+  std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(character));
+  return "\"" + ShownPath(utf8) + "\" (" + code + ")";
+}
+
+// What English mode draws for the low 8 bits of a code: an ASCII character
+// or a pictogram.
+std::string DrawnAs(const std::u16string& drawn) {
+  std::string text;
+  for (char16_t unit : drawn) {
+    if (!text.empty()) text += " and ";
+    if (unit >= kFirstPrintable && unit <= kLastPrintable) {
+      text += "\"" + std::string(1, static_cast<char>(unit)) + "\"";
+    } else {
+      text += "the pictogram of code " + std::to_string(unit);
+    }
+  }
+  return text;
+}
+
+std::string Place(const NotedRow& row, int position, TextUse use) {
+  std::string place = row.name.empty() ? "" : row.name + ", ";
+  place += "character " + std::to_string(position);
+  return place + (use == TextUse::File ? "" : " as typed");
+}
+
+// What would help with a character the mode does not draw as itself.
+std::string Remedy(const CharacterFinding& finding, LanguageMode mode, const NotedRow& row,
+                   TextUse use) {
+  if (use == TextUse::File) return "";
+  if (finding.otherModeShowsIt) return std::string("; ") + OptionOf(OtherMode(mode)) + " draws it";
+  const std::string option = use == TextUse::New ? "--font-text " + std::to_string(row.row)
+                                                 : "rotalux-cli new --font-text ROW";
+  return "; " + option + "=TEXT sets it in an installed font";
+}
+
+std::string ShownText(const CharacterFinding& finding, LanguageMode mode) {
+  const std::string character = Shown(finding.character);
+  switch (finding.shown) {
+    case CharacterShown::AsAnother:
+      return character + " is drawn as " + DrawnAs(finding.drawnAs) + " in " + ModeName(mode) +
+             " mode, from the low 8 bits of its code";
+    case CharacterShown::AsPictogram:
+      return character + " is drawn as the pictogram of its code on " + ModeName(mode) +
+             " mode's symbol keyboard";
+    case CharacterShown::Blank:
+      return character + " is drawn blank in Chinese mode, which has glyphs for GB2312 only";
+    case CharacterShown::NotAccepted:
+      return character + " is not a character of " + ModeName(mode) + " mode, which draws " +
+             (mode == LanguageMode::English ? "a blank column" : "nothing") + " for it";
+    case CharacterShown::AsItself:
+      break;
+  }
+  return character + " is drawn as itself";
+}
+
+// What a message file makes of a character that its code page lacks.
+std::string OutsideFileText(const CharacterFinding& finding) {
+  if (finding.shown == CharacterShown::AsPictogram) {
+    return "; code page 936, the code of .led files, lacks it: the row's image keeps the "
+           "pictogram, its text reads back with \"?\" in its place";
+  }
+  return "; nor can a .led file keep it, since code page 936 lacks it: it would read back as "
+         "\"?\"";
+}
+
+std::string LengthText(const LengthFinding& tooLong, LanguageMode mode, const NotedRow& row) {
+  const std::string subject = row.name.empty() ? "the text" : row.name;
+  if (mode == LanguageMode::English) {
+    // The limit counts UTF-16 units, two for a character beyond U+FFFF.
+    const std::string units = tooLong.length == tooLong.characters
+                                  ? ""
+                                  : " in " + std::to_string(tooLong.length) + " UTF-16 units";
+    return subject + " is " + std::to_string(tooLong.characters) + " characters long" + units +
+           ", and an English row holds " + std::to_string(tooLong.limit);
+  }
+  return subject + " takes " + std::to_string(tooLong.length) +
+         " columns, and a Chinese row holds " + std::to_string(tooLong.limit) +
+         " (13 a Chinese character or pictogram, 6 any other character)";
+}
+
+std::string LengthConsequence(const LengthFinding& tooLong, TextUse use) {
+  const std::string kept = "the first " + std::to_string(tooLong.keptCharacters) + " characters";
+  switch (use) {
+    case TextUse::New:
+      return "; --truncate keeps " + kept;
+    case TextUse::Render:
+      return "; only " + kept + " are drawn";
+    case TextUse::File:
+      break;
+  }
+  return "; the window cuts it to " + kept + " at its next change";
+}
+
+}  // namespace
+
+std::vector<TextNote> RowTextNotes(const RowTextCheck& check, LanguageMode mode,
+                                   const NotedRow& row, TextUse use) {
+  std::vector<TextNote> notes;
+  for (const CharacterFinding& finding : check.characters) {
+    const bool savedWrongly = finding.outsideFile && use != TextUse::Render;
+    // A character drawn as another that a file cannot keep either would be
+    // neither in the text nor in the image as asked for.
+    const bool refusal = finding.shown == CharacterShown::NotAccepted ||
+                         (savedWrongly && finding.shown != CharacterShown::AsPictogram);
+    std::string text = Place(row, finding.position, use) + ": " + ShownText(finding, mode);
+    if (savedWrongly && finding.shown != CharacterShown::NotAccepted) {
+      text += OutsideFileText(finding);
+    }
+    if (finding.shown != CharacterShown::AsPictogram) text += Remedy(finding, mode, row, use);
+    if (finding.shown != CharacterShown::AsItself || savedWrongly) {
+      notes.push_back({refusal, std::move(text)});
+    }
+  }
+  if (check.tooLong) {
+    notes.push_back(
+        {true, LengthText(*check.tooLong, mode, row) + LengthConsequence(*check.tooLong, use)});
+  }
+  return notes;
+}
+
+std::string CutNote(const LengthFinding& tooLong, std::u16string_view text, const NotedRow& row) {
+  const int first = tooLong.keptCharacters + 1;
+  const std::string dropped =
+      first == tooLong.characters
+          ? "character " + std::to_string(first)
+          : "characters " + std::to_string(first) + ".." + std::to_string(tooLong.characters);
+  return row.name + " cut to its first " + std::to_string(tooLong.keptCharacters) +
+         " characters: dropped \"" + ShownPath(Utf16ToUtf8(text.substr(tooLong.keptUnits))) +
+         "\" (" + dropped + " as typed)";
+}
+
+std::vector<std::string> FileTextWarnings(const MessageTable& table, const std::string& path) {
+  std::vector<std::string> warnings;
+  for (int line = 0; line < table.RowsInUse; ++line) {
+    const std::u16string text = table.Row(line).Text();
+    const NotedRow row{line + 1, ShownPath(path) + ": row " + std::to_string(line + 1)};
+    for (const TextNote& note :
+         RowTextNotes(CheckRowText(table.Mode, text), table.Mode, row, TextUse::File)) {
+      warnings.push_back(note.text);
+    }
+  }
+  return warnings;
+}
+
+}  // namespace rotalux::cli

@@ -1,0 +1,45 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "render/row_text_check.h"
+#include "table/message_table.h"
+
+namespace rotalux::cli {
+
+// Who speaks of a row's text: `new`, which types it into a table and saves
+// it; `render`, which draws it; or a command that reads it from a file.
+enum class TextUse { New, Render, File };
+
+// One line about a row's text, without the "rotalux-cli: COMMAND: " before it.
+struct TextNote {
+  // `new` refuses the text for it; every other note is a warning.
+  bool refusal = false;
+  std::string text;
+};
+
+// The row a note speaks of: `row` 1..8 (0 for render's one text), and what
+// the note starts with to name it ("row 2", "hello.led: row 2").
+struct NotedRow {
+  int row = 0;
+  std::string name;
+};
+
+// The notes on a row's text: one for each character in `check` that its
+// use cares about, naming the character, its position (counted in
+// characters, as typed) and what would help, and one when the text is too
+// long, naming its length and the mode's limit.
+std::vector<TextNote> RowTextNotes(const RowTextCheck& check, LanguageMode mode,
+                                   const NotedRow& row, TextUse use);
+
+// The warning of `new --truncate` for a text cut as `tooLong` says: what
+// was dropped.
+std::string CutNote(const LengthFinding& tooLong, std::u16string_view text, const NotedRow& row);
+
+// The warnings on the texts of the rows in use of a table read from the
+// message file at `path`: the fan gets the file's images, whatever its texts.
+std::vector<std::string> FileTextWarnings(const MessageTable& table, const std::string& path);
+
+}  // namespace rotalux::cli
