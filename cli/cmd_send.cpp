@@ -1,7 +1,8 @@
 // rotalux-cli send FILE.led [--fan NODE|PORT | --all] [--timeout S]
 // [--simulated-fan [FAULTS]]...: downloads a message file to the first fan,
 // to the fan named, or to every fan at once, with the window's own transfer
-// on the same precise 5 ms timer, and shows its progress on the terminal.
+// on the same precise 5 ms timer, shows its progress on the terminal, and
+// prints one result line for each fan in the same format.
 
 #include <unistd.h>
 
@@ -31,6 +32,7 @@
 #include "platform/hidapi_backend.h"
 #include "platform/qt_device_link.h"
 #include "platform/udev_monitor.h"
+#include "row_text_notes.h"
 #include "table/message_table.h"
 #include "transfer/download_progress_text.h"
 #include "transfer/fan_access_text.h"
@@ -57,8 +59,6 @@ struct SendOptions {
   bool allFans = false;
   // One entry for each --simulated-fan, with the faults given after it.
   std::vector<FanFaults> simulatedFans;
-
-  bool ToSeveralFans() const { return fan || allFans; }
 };
 
 // The download's progress bar, drawn over itself on the terminal.
@@ -71,54 +71,11 @@ void DrawBar(const DownloadProgress& progress) {
                DownloadProgressText(progress).c_str());
 }
 
-// Shows the download on the terminal and ends the event loop when it is
-// over, with the reason when it failed.
+// Shows a download on the terminal: the bar of the slowest fan, and a line
+// for each report some fan did not take.
 class TerminalUi : public DeviceUi {
  public:
-  explicit TerminalUi(QEventLoop& loop) : loop_(loop), drawsBar_(isatty(STDERR_FILENO)) {}
-
-  void ShowUsbStatus(const std::string&) override {}
-
-  void ShowBox(const std::string& text, const std::string& caption) override {
-    if (!downloading) {
-      std::fprintf(stderr, "rotalux-cli: %s\n", text.c_str());
-      return;
-    }
-    End("download failed: a report could not be written (" + caption + ": " + text + ")");
-  }
-
-  void ShowMessage(const std::string& text) override {
-    End(text == kDownloadSucceededText ? std::nullopt : std::optional(text));
-  }
-
-  void ShowProgress(const DownloadProgress& progress) override {
-    if (!downloading) return;
-    if (drawsBar_) DrawBar(progress);
-    if (progress.state == DownloadProgress::State::Stopped)
-      End("download failed: the fan was unplugged");
-  }
-
-  bool downloading = false;
-  std::optional<std::string> failure;
-
- private:
-  void End(std::optional<std::string> why) {
-    if (!downloading) return;
-    downloading = false;
-    failure = std::move(why);
-    if (drawsBar_) std::fprintf(stderr, "\n");
-    loop_.quit();
-  }
-
-  QEventLoop& loop_;
-  const bool drawsBar_;
-};
-
-// Shows a download to several fans on the terminal: the bar of the slowest
-// fan, and a line for each report some fan did not take.
-class GroupTerminalUi : public DeviceUi {
- public:
-  GroupTerminalUi() : drawsBar_(isatty(STDERR_FILENO)) {}
+  TerminalUi() : drawsBar_(isatty(STDERR_FILENO)) {}
 
   void ShowUsbStatus(const std::string&) override {}
   void ShowMessage(const std::string&) override {}
@@ -223,15 +180,6 @@ class Fans {
 
   bool Simulated() const { return !simulatedFans_.empty(); }
 
-  // What the first simulated fan received: its report count, the time the
-  // download took and the SHA-256 of the payload bytes.
-  void PrintReceived(std::chrono::duration<double> elapsed) const {
-    const std::string& fan = simulatedFans_.front();
-    std::printf("reports: %zu\n", simulated_.ReceivedReports(fan).size());
-    std::printf("elapsed: %.3f s\n", elapsed.count());
-    std::printf("sha256: %s\n", Sha256Hex(simulated_.ReceivedBytes(fan)).c_str());
-  }
-
   // The SHA-256 of the payload bytes a simulated fan received.
   std::string ReceivedSha256(const std::string& path) const {
     return Sha256Hex(simulated_.ReceivedBytes(path));
@@ -249,17 +197,9 @@ std::chrono::milliseconds AnswerLimit(double seconds) {
       static_cast<std::int64_t>(std::ceil(std::min(seconds * 1000, kLongestTimeoutMs))));
 }
 
-// Why the download cannot start: no fan, or a fan that cannot be opened.
-std::optional<std::string> FanUnusable(DeviceLink& link) {
-  if (!link.Link().Connected()) return NoFanText();
-  if (!link.Link().WriteHandle()) {
-    return FanUnopenedLine(link.Link().DevicePath(), link.Link().OpenError());
-  }
-  return std::nullopt;
-}
-
-// The fans that --fan or --all names among those connected now; none when
-// there are none, with `why` saying so.
+// The fans that the download goes to among those connected now: every one
+// with --all, the one --fan names, or else the first, as the window's link
+// finds it; none when there are none, with `why` saying so.
 std::optional<std::vector<FanEntry>> ChosenFans(const SendOptions& options, HidBackend& hid,
                                                 std::string& why) {
   std::vector<FanEntry> fans = DiscoverFans(hid);
@@ -270,7 +210,7 @@ std::optional<std::vector<FanEntry>> ChosenFans(const SendOptions& options, HidB
   if (options.allFans) return fans;
   std::string present;
   for (const FanEntry& fan : fans) {
-    if (IsSelected(*options.fan, fan.path, fan.port)) return std::vector{fan};
+    if (IsSelected(options.fan.value_or(""), fan.path, fan.port)) return std::vector{fan};
     present += (present.empty() ? "" : ", ") + fan.Name();
   }
   why = "no fan at " + ShownPath(*options.fan) + "; the fans connected now: " + present;
@@ -290,15 +230,15 @@ std::string OutcomeLine(const FanOutcome& outcome) {
   return ShownPath(outcome.fan.Name()) + ": " + how + figures;
 }
 
-// --fan and --all: the download to each fan at once, one result line per
-// fan; succeeds only when every fan took the whole table.
+// The download to each fan chosen at once, one result line per fan;
+// succeeds only when every fan took the whole table.
 int SendToFans(const SendOptions& options, Fans& fans, const DownloadImage& image) {
   std::string why;
   const std::optional<std::vector<FanEntry>> chosen = ChosenFans(options, fans.Hid(), why);
   if (!chosen) return Failure(why);
 
   QEventLoop loop;
-  GroupTerminalUi ui;
+  TerminalUi ui;
   SteadyClock clock;
   FanGroupDownload group(
       [&](DeviceUi& fanUi) { return std::make_unique<QtDeviceLink>(fans.Hid(), fanUi); }, clock,
@@ -322,18 +262,6 @@ int SendToFans(const SendOptions& options, Fans& fans, const DownloadImage& imag
   return allTookIt ? kExitOk : kExitFailure;
 }
 
-// Runs the download until it has ended; returns how long it took.
-std::chrono::duration<double> Download(QtDeviceLink& link, const DownloadImage& image,
-                                       TerminalUi& ui, QEventLoop& loop) {
-  const auto start = std::chrono::steady_clock::now();
-  ui.downloading = true;
-  link.StartDownload(image);
-  if (ui.downloading) loop.exec();
-  const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
-  link.Transfer().StopDownload();
-  return elapsed;
-}
-
 }  // namespace
 
 int RunSend(const Arguments& args) {
@@ -346,6 +274,11 @@ int RunSend(const Arguments& args) {
           LoadMessageFile(options->file, table, Audience::CommandLine)) {
     return Failure(*fault);
   }
+  // The download carries the file's images, not its texts: what a text would
+  // come to in the window is worth a warning, never a change.
+  for (const std::string& warning : FileTextWarnings(table, options->file)) {
+    Warning("send", warning);
+  }
   const DownloadImage image = BuildDownloadImage(table);
 
   int argc = 1;
@@ -353,27 +286,7 @@ int RunSend(const Arguments& args) {
   char* argv[] = {name, nullptr};
   QCoreApplication app(argc, argv);
   Fans fans(*options);
-  if (options->ToSeveralFans()) return SendToFans(*options, fans, image);
-
-  QEventLoop loop;
-  TerminalUi ui(loop);
-  QtDeviceLink link(fans.Hid(), ui);
-  link.StartUp(fans.Notifications());
-  if (const std::optional<std::string> why = FanUnusable(link)) return Failure(*why);
-
-  link.Transfer().SetAnswerLimit(AnswerLimit(options->timeoutSeconds));
-  const std::chrono::duration<double> elapsed = Download(link, image, ui, loop);
-  if (ui.failure) return Failure(*ui.failure);
-  if (fans.Simulated()) {
-    fans.PrintReceived(elapsed);
-  } else {
-    // The reports sent and the time they took: one report per 5 ms tick at
-    // best.
-    std::printf("%s\n", kDownloadSucceededText);
-    std::printf("reports: %d\n", ReportCount(image));
-    std::printf("elapsed: %.3f s\n", elapsed.count());
-  }
-  return kExitOk;
+  return SendToFans(*options, fans, image);
 }
 
 }  // namespace rotalux::cli

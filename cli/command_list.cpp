@@ -18,10 +18,12 @@ const std::vector<Command>& Commands() {
       {"glyphs", "--png FILE", "draws every glyph table scaled up on a pixel grid",
        "0 when FILE is written, 1 when it cannot be written, 2 on bad arguments", RunGlyphs},
       {"render", "--mode en|cn TEXT",
-       "prints the 156 column words of TEXT drawn as a line of the mode",
+       "prints the 156 column words of TEXT drawn as a line of the mode, cut as typing cuts "
+       "it; a cut, or a character drawn as another or not at all, is a warning on stderr",
        "0 when the words are printed, 2 on bad arguments or TEXT that is not UTF-8", RunRender},
       {"frames", "FILE.led --ticks N [--start-line K]",
-       "runs the fan preview from line K and prints the disc's 156 words after each tick",
+       "runs the fan preview from line K (0..7) and prints the disc's 156 words after each "
+       "tick",
        "0 when every tick is printed, 1 when FILE cannot be read or the output cannot be "
        "written, 2 on bad arguments",
        RunFrames},
@@ -40,20 +42,25 @@ const std::vector<Command>& Commands() {
        "arguments",
        RunSaveRoundtrip},
       {"new",
-       "-o OUT.led [--mode en|cn] [--picture ROW=FILE]... [--font-text ROW=TEXT]... "
+       "-o OUT.led [--mode en|cn] [--truncate] [--picture ROW=FILE]... [--font-text ROW=TEXT]... "
        "[--font FAMILY[:bold]] [--threshold N] [--invert] ROW...",
-       "writes a message file, one ROW per line: TEXT or TEXT@OPEN,CLOSE,TURN; --picture and "
-       "--font-text give row ROW (1..8) a picture from a PNG, JPEG, BMP, GIF or SVG file or "
-       "TEXT set in an installed font, lit from luminance N (0..255, Otsu's level if not "
-       "given), inverted with --invert",
+       "writes a message file, one ROW per line: TEXT or TEXT@OPEN,CLOSE,TURN; a TEXT longer "
+       "than its row is refused, or cut with --truncate and a warning; a character the mode "
+       "draws as another is a warning; --picture and --font-text give row ROW (1..8) a picture "
+       "from a PNG, JPEG, BMP, GIF or SVG file or TEXT set in an installed font, lit from "
+       "luminance N (0..255, Otsu's level if not given), inverted with --invert",
        "0 when OUT is written, 1 when it cannot be written, a picture file cannot be read or "
-       "the font is not installed, 2 on bad arguments or a ROW the mode does not accept",
+       "the font is not installed, 2 on bad arguments or a ROW the mode does not accept: too "
+       "long without --truncate, or with a character the mode does not take or that the file "
+       "cannot keep as it is drawn",
        RunNew},
       {"send",
        "FILE.led [--fan NODE|PORT | --all] [--timeout S] [--simulated-fan [--silent-after K] "
        "[--wrong-echo-at K] [--unplug-at K]]...",
-       "downloads a message file to the first fan, to the fan named by --fan, or to every fan "
-       "at once with --all, one result line per fan; fails when a fan stops answering for S s "
+       "downloads a message file's images to the first fan, to the fan named by --fan, or to "
+       "every fan at once with --all, and prints one result line per fan: its port, the "
+       "outcome, reports, time and, for a simulated fan, the SHA-256 it received; a row text "
+       "the window would cut or not show is a warning; fails when a fan stops answering for S s "
        "(10, at least 0.1); each --simulated-fan adds a fan in the program that misbehaves as "
        "rotalux-virtual-fan's options after it say",
        "0 when every fan took the whole table, 1 when FILE cannot be read, the fan named is "

@@ -48,7 +48,9 @@ void PrintHelp() {
       "\nrotalux-cli COMMAND --help shows one command's usage, rotalux-cli --version the "
       "version.\n"
       "\nExit status: 0 on success, 1 when a file, the fan or a download fails,\n"
-      "2 on bad arguments.\n");
+      "2 on bad arguments.\n"
+      "\nThe manual page rotalux-cli(1) tells more; a build tree holds it, uninstalled,\n"
+      "as packaging/man/rotalux-cli.1.gz, which man reads given its path.\n");
 }
 
 void PrintCommandHelp(const Command& command) {

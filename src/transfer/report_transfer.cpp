@@ -30,6 +30,12 @@ const char* WriteErrorText(WriteOutcome outcome) {
 
 }  // namespace
 
+std::string WrongAnswerText(int report) {
+  const std::string what = report == 1 ? "without the ready mark" : "with the wrong echo";
+  return "USB download failed: the fan answered report " + std::to_string(report) + " " + what +
+         ". Please check the fan and send the data again.";
+}
+
 ReportTransfer::ReportTransfer(HidLink& link, UsbTimer& timer, const Clock& clock, DeviceUi& ui,
                                ReadThreadStarter startReader)
     : link_(link), USBTimer_(timer), clock_(clock), ui_(ui), startReader_(std::move(startReader)) {}
@@ -138,7 +144,7 @@ void ReportTransfer::FinishDownload() {
   }
 }
 
-void ReportTransfer::EndDownload(DownloadProgress::State state, const char* message) {
+void ReportTransfer::EndDownload(DownloadProgress::State state, const std::string& message) {
   ++downloadNumber_;
   downloading_ = false;
   USBTimer_.SetEnabled(false);
@@ -169,14 +175,29 @@ void ReportTransfer::ShowProgress(DownloadProgress::State state) {
 bool ReportTransfer::StillWaiting() {
   const auto silence = clock_.Now() - lastReportAt_;
   if (silence >= answerLimit_) {
-    EndDownload(DownloadProgress::State::Failed,
-                lostReports_ > 0 ? kDownloadFailedText : kDownloadUnansweredText);
+    const std::optional<int> wronglyAnswered = WronglyAnsweredReport();
+    EndDownload(DownloadProgress::State::Failed, lostReports_ > 0 ? kDownloadFailedText
+                                                 : wronglyAnswered
+                                                     ? WrongAnswerText(*wronglyAnswered)
+                                                     : kDownloadUnansweredText);
     return false;
   }
   if (progressState_ == DownloadProgress::State::Running && silence >= kWaitingAfter) {
     ShowProgress(DownloadProgress::State::Waiting);
   }
   return true;
+}
+
+std::optional<int> ReportTransfer::WronglyAnsweredReport() const {
+  // The send blanked the bytes the answer is looked at in; any of them set
+  // since is the fan's answer, and one the host could take would have moved
+  // the download on.
+  const Report answer = InputReport_.Load();
+  const int lastLooked = SendPosition_ == kPayloadBytes ? 1 : kReportLength - 1;
+  const bool answered = std::any_of(answer.begin() + 1, answer.begin() + lastLooked + 1,
+                                    [](std::uint8_t byte) { return byte != kNoAnswerYet; });
+  if (!answered) return std::nullopt;
+  return SendPosition_ / kPayloadBytes;
 }
 
 }  // namespace rotalux

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "fan/payloads.h"
@@ -27,6 +28,11 @@ inline constexpr const char* kDownloadFailedText =
 inline constexpr const char* kDownloadUnansweredText =
     "USB download failed: the fan did not answer. "
     "Please check the fan and send the data again.";
+
+// The end message of a download whose fan answered report `report` (from 1)
+// wrongly until the answer limit: the first without the ready mark, a later
+// one with an echo that differs.
+std::string WrongAnswerText(int report);
 
 // The download of an image to the fan, report by report: each report goes
 // out once the fan has answered the one before. Runs on the interface
@@ -74,7 +80,10 @@ class ReportTransfer {
   bool OnTheFanOfThisDownload();
   void NoteLostReport(const char* box);
   void FinishDownload();
-  void EndDownload(DownloadProgress::State state, const char* message);
+  void EndDownload(DownloadProgress::State state, const std::string& message);
+  // The report waited on, numbered from 1, when the fan has answered it
+  // with what the host cannot take.
+  std::optional<int> WronglyAnsweredReport() const;
   void ShowProgress(DownloadProgress::State state);
   // Notes a fan that is slow to answer; false once it has missed the limit.
   bool StillWaiting();

@@ -52,7 +52,9 @@ std::vector<std::string> Lines(const std::string& text) {
   return lines;
 }
 
-TEST_F(CliSend, SimulatedFanReceivesExactlyTheDownloadImage) {
+// A download to one fan ends with the line that each fan of --all gets:
+// its port, the outcome, its reports and time, and what it received.
+TEST_F(CliSend, SimulatedFanReceivesExactlyTheDownloadImageAndOneResultLineSaysSo) {
   struct Case {
     QStringList rows;
     int reports;
@@ -64,17 +66,22 @@ TEST_F(CliSend, SimulatedFanReceivesExactlyTheDownloadImage) {
 
     const CliRun run = Cli({"send", "--simulated-fan", QString::fromStdString(led)});
     ASSERT_EQ(run.status, 0) << run.err;
-    EXPECT_NE(run.out.find("reports: " + std::to_string(c.reports) + "\n"), std::string::npos)
-        << run.out;
-    EXPECT_NE(run.out.find("sha256: " + sha256 + "\n"), std::string::npos) << run.out;
-    EXPECT_NE(run.out.find("elapsed: "), std::string::npos);
+    const std::string reports = std::to_string(c.reports);
+    const std::vector<std::string> lines = Lines(run.out);
+    ASSERT_EQ(lines.size(), 1u) << run.out;
+    EXPECT_TRUE(lines[0].starts_with("1-1: USB download data successfully. (reports: " + reports +
+                                     " of " + reports + ", elapsed: "))
+        << lines[0];
+    EXPECT_TRUE(lines[0].ends_with(" s) sha256: " + sha256)) << lines[0];
+    EXPECT_EQ(run.err, "");
   }
 }
 
 // The simulated fan takes the fault options of rotalux-virtual-fan, and a
-// download to it fails as one to the virtual fan does: exit status 1 and one
-// line that says why.
-TEST_F(CliSend, SimulatedFanMisbehavesAsToldAndTheDownloadFailsWithOneLine) {
+// download to it fails as one to the virtual fan does: exit status 1 and its
+// result line, which says why with the prefix of every failure, and tells a
+// fan that answered wrongly from one that fell silent.
+TEST_F(CliSend, SimulatedFanMisbehavesAsToldAndItsResultLineSaysWhy) {
   // A fan that stops answering fails at the end of the time limit, so those
   // cases keep it short. An unplugged fan fails at once, but only if every
   // report before the unplug was answered in time: under a loaded machine a
@@ -88,18 +95,64 @@ TEST_F(CliSend, SimulatedFanMisbehavesAsToldAndTheDownloadFailsWithOneLine) {
   };
   std::string sha256;
   const QString led = QString::fromStdString(MessageFile("faults", {"Hello"}, sha256));
-  for (const Case& c : {Case{{"--silent-after", "3"}, kShortLimit, "the fan did not answer"},
-                        Case{{"--wrong-echo-at", "1"}, kShortLimit, "the fan did not answer"},
-                        Case{{"--wrong-echo-at", "5"}, kShortLimit, "the fan did not answer"},
-                        Case{{"--unplug-at", "10"}, kLongLimit, "the fan was unplugged"}}) {
+  const std::string failed = "1-1: USB download failed: ";
+  for (const Case& c :
+       {Case{{"--silent-after", "3"}, kShortLimit, "the fan did not answer."},
+        Case{{"--wrong-echo-at", "1"},
+             kShortLimit,
+             "the fan answered report 1 without the ready mark. Please check the fan and send "
+             "the data again. (reports: 1 of 80, "},
+        Case{{"--wrong-echo-at", "5"},
+             kShortLimit,
+             "the fan answered report 5 with the wrong echo. Please check the fan and send the "
+             "data again. (reports: 5 of 80, "},
+        Case{{"--unplug-at", "10"}, kLongLimit, "the fan was unplugged (reports: 10 of 80, "}}) {
     SCOPED_TRACE(c.fault.join(' ').toStdString());
     const CliRun run =
         Cli(QStringList{"send", led, "--timeout", c.limit, "--simulated-fan"} + c.fault);
     EXPECT_EQ(run.status, 1);
-    EXPECT_TRUE(run.out.empty()) << run.out;
-    EXPECT_NE(run.err.find(c.why), std::string::npos) << run.err;
-    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    const std::vector<std::string> lines = Lines(run.out);
+    ASSERT_EQ(lines.size(), 1u) << run.out;
+    EXPECT_TRUE(lines[0].starts_with(failed + c.why)) << lines[0];
+    EXPECT_NE(lines[0].find(" s) sha256: "), std::string::npos) << lines[0];
+    EXPECT_EQ(run.err, "");
   }
+}
+
+// The download carries the file's images: texts that the window would cut or
+// could not show are warned about, and the fan still gets the file as it is.
+TEST_F(CliSend, RowTextsTheWindowWouldNotShowAsTheyAreAreWarningsAndTheImageGoesUnchanged) {
+  const QString led = dir_.filePath("texts.led");
+  {
+    std::vector<std::string> lines = {"Row:02Eng:1", "30" + std::string(30, 'W') + "000",
+                                      "01\xD6\xD0"
+                                      "000"};
+    std::string line;
+    for (int c = 0; c < 156; ++c) line += std::to_string(c) + ",";
+    lines.insert(lines.end(), 8, line);
+    std::string bytes;
+    for (const std::string& l : lines) bytes += l + "\r\n";
+    QFile file(led);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray::fromStdString(bytes));
+  }
+  const QString bin = dir_.filePath("texts.bin");
+  ASSERT_EQ(Cli({"image", led, "-o", bin}).status, 0);
+  QFile image(bin);
+  ASSERT_TRUE(image.open(QIODevice::ReadOnly));
+
+  const CliRun run = Cli({"send", led, "--simulated-fan"});
+  EXPECT_EQ(run.status, 0);
+  const std::string warning = "rotalux-cli: send: warning: " + led.toStdString();
+  EXPECT_EQ(run.err, warning +
+                         ": row 1 is 30 characters long, and an English row holds 26; the window "
+                         "cuts it to the first 26 characters at its next change\n" +
+                         warning +
+                         ": row 2, character 1: \"\u4E2D\" (U+4E2D) is drawn as \"-\" in "
+                         "English mode, from the low 8 bits of its code\n");
+  const std::vector<std::string> lines = Lines(run.out);
+  ASSERT_EQ(lines.size(), 1u) << run.out;
+  EXPECT_TRUE(lines[0].ends_with(" sha256: " + Sha256(image.readAll()))) << lines[0];
 }
 
 TEST_F(CliSend, BadArgumentsAndUnreadableFilesAreRefused) {

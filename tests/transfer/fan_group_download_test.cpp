@@ -193,6 +193,12 @@ INSTANTIATE_TEST_SUITE_P(
                    .elapsed = kShortLimit},
         // A dark report of the end block needs no answer, so the download
         // goes on to its end with a hole in the fan's memory.
+        FailingFan{.name = "WrongEcho",
+                   .behaviour = Fan([](FanBehaviour& fan) {
+                     fan.faults.wrongAnswer = WrongAnswer{4, kFirstEchoedByte};
+                   }),
+                   .failure = WrongAnswerText(4),
+                   .reportsWritten = 4},
         FailingFan{.name = "WriteFails",
                    .behaviour = Fan([](FanBehaviour& fan) {
                      fan.failedWrites = {{51, WriteOutcome::FailedAtOnce}};

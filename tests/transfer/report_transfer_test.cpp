@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -331,6 +332,52 @@ INSTANTIATE_TEST_SUITE_P(Fans, ReportTransferSilentFanTest,
                          ::testing::Values(SilentFan{"NeverReady", 0, 1},
                                            SilentFan{"SilentAfterFive", 5, 6}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// What the fan answered, not only that the limit passed, says how the
+// download failed: a fan that answered wrongly is told from a silent one.
+struct WrongFan {
+  const char* name;
+  WrongAnswer answer;
+};
+
+void PrintTo(const WrongFan& fan, std::ostream* out) {
+  *out << fan.name;
+}
+
+class ReportTransferWrongFanTest : public ReportTransferTest,
+                                   public ::testing::WithParamInterface<WrongFan> {};
+
+TEST_P(ReportTransferWrongFanTest, EndsOnceTheAnswerLimitHasPassedNamingTheReportAnsweredWrongly) {
+  const WrongAnswer answer = GetParam().answer;
+  const std::string fan =
+      hid.AddFan(Fan([&](FanBehaviour& fan) { fan.faults.wrongAnswer = answer; }));
+  StartUp();
+  link.Transfer().SetAnswerLimit(std::chrono::milliseconds(50));
+  link.StartDownload(TestImage(1));
+  for (int i = 0; i < 30 && ui.messages.empty(); ++i) Tick();
+
+  EXPECT_EQ(ui.messages, std::vector<std::string>{WrongAnswerText(answer.report)});
+  EXPECT_EQ(Received(fan), answer.report);
+  EXPECT_EQ(ui.progresses.back().state, DownloadProgress::State::Failed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fans, ReportTransferWrongFanTest,
+    ::testing::Values(WrongFan{"FirstWithoutReadyMark", {1, 1}},
+                      WrongFan{"FirstAllWrong", {1, std::nullopt}},
+                      WrongFan{"FourthWithOneByteWrong", {4, kFirstEchoedByte}},
+                      WrongFan{"FourthWithTheLastByteWrong", {4, kReportLength - 1}},
+                      WrongFan{"FourthAllWrong", {4, std::nullopt}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(WrongAnswerText, SaysWhatTheFirstReportAndALaterOneLacked) {
+  EXPECT_EQ(WrongAnswerText(1),
+            "USB download failed: the fan answered report 1 without the ready mark. Please check "
+            "the fan and send the data again.");
+  EXPECT_EQ(WrongAnswerText(40),
+            "USB download failed: the fan answered report 40 with the wrong echo. Please check "
+            "the fan and send the data again.");
+}
 
 TEST_F(ReportTransferTest, AnAnswerLimitOfFiftyMillisecondsFailsTheDownloadAtTheTenthSilentTick) {
   hid.AddFan(Fan([](FanBehaviour& fan) { fan.faults.silentAfter = 0; }));

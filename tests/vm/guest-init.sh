@@ -227,13 +227,16 @@ rule_tags_the_fan() {
   case $tags in *:uaccess:*) ;; *) return 1 ;; esac
 }
 
+# A download to one fan: its result line, as --all prints one for each fan,
+# and the fan received the whole image at about one report a tick.
 send_delivers_the_image() {
   start_fan "$port_a" || return 1
   send_then_stop /data/eight.led
   exited 0 || return 1
-  grep -qx "USB download data successfully." /tmp/send.out || return 1
+  exited 0 && has_lines /tmp/send.out 1 && has_line_starting /tmp/send.out "$(took_all "$port_a")" ||
+    return 1
   received "$port_a" "$reports" "$sha256" || return 1
-  elapsed=$(sed -n 's/^elapsed: \(.*\) s$/\1/p' /tmp/send.out)
+  elapsed=$(sed -n 's/.*, elapsed: \([0-9.]*\) s)$/\1/p' /tmp/send.out)
   # One report per 5 ms tick is the floor.
   awk -v elapsed="$elapsed" -v reports="$reports" 'BEGIN {
     floor = reports * 0.005
@@ -241,20 +244,20 @@ send_delivers_the_image() {
     exit !(elapsed <= 1.1 * floor) }'
 }
 
-# A download to a misbehaving fan: exit status 1, never a success, and one
-# line that names the failure.
+# A download to a misbehaving fan: exit status 1, never a success, and the
+# fan's result line, which names the failure.
 send_fails() {
-  expected=$1
+  expected="$port_a: USB download failed: $1"
   shift
   start_fan "$port_a" "$@" || return 1
   send_then_stop --timeout 3 /data/eight.led
   exited 1 || return 1
-  [ ! -s /tmp/send.out ] || { echo "printed on stdout"; return 1; }
-  has_lines /tmp/send.err 1 || return 1
-  grep -qF "$expected" /tmp/send.err || { echo "expected: $expected"; return 1; }
+  [ ! -s /tmp/send.err ] || { echo "printed on stderr"; return 1; }
+  has_lines /tmp/send.out 1 || return 1
+  has_line_starting /tmp/send.out "$expected"
 }
 
-# What --all or --fan prints for a fan that took the whole image.
+# What send prints for a fan that took the whole image.
 took_all() {
   echo "$1: USB download data successfully. (reports: $reports of $reports, elapsed: "
 }
@@ -305,7 +308,7 @@ send_all_one_unplugged() {
 }
 
 # A user who may not open the fans: list names each one with the cause and
-# the fix and exits 1; send names the first one's on one line.
+# the fix and exits 1; send's result line names the first one's.
 fans_without_rights() {
   start_two_fans || return 1
   for port in "$port_a" "$port_b"; do
@@ -320,24 +323,24 @@ fans_without_rights() {
       return 1
   done
   as_nobody send /data/eight.led
-  exited 1 && has_lines /tmp/nobody.err 1 && names_the_fix /tmp/nobody.err 1 || return 1
-  [ ! -s /tmp/nobody.out ] || { echo "printed on stdout"; return 1; }
+  exited 1 && has_lines /tmp/nobody.out 1 && names_the_fix /tmp/nobody.out 1 || return 1
+  [ ! -s /tmp/nobody.err ] || { echo "printed on stderr"; return 1; }
   nodes="$(fan_node "$port_a")|$(fan_node "$port_b")"
-  grep -qE "^rotalux-cli: the fan at ($nodes) cannot be opened: Permission denied — " /tmp/nobody.err ||
-    { echo "expected a fan's node and the cause"; return 1; }
-  cat /tmp/nobody.err
+  grep -qE "^($port_a|$port_b): USB download failed: the fan at ($nodes) cannot be opened: Permission denied — " \
+    /tmp/nobody.out || { echo "expected a fan's port, node and the cause"; return 1; }
+  cat /tmp/nobody.out
 }
 
-unanswered="rotalux-cli: USB download failed: the fan did not answer."
-unplugged="rotalux-cli: download failed: the fan was unplugged"
 check list list_shows_both_fans
 check list-json list_json_shows_both_fans
 check udev-rule rule_tags_the_fan
 check send send_delivers_the_image
-check silent-fan send_fails "$unanswered" --silent-after 30
-check wrong-first-answer send_fails "$unanswered" --wrong-echo-at 1
-check wrong-echo send_fails "$unanswered" --wrong-echo-at "$wrong_echo_at"
-check unplugged-fan send_fails "$unplugged" --unplug-at 30
+check silent-fan send_fails "the fan did not answer." --silent-after 30
+check wrong-first-answer send_fails "the fan answered report 1 without the ready mark." \
+  --wrong-echo-at 1
+check wrong-echo send_fails "the fan answered report $wrong_echo_at with the wrong echo." \
+  --wrong-echo-at "$wrong_echo_at"
+check unplugged-fan send_fails "the fan was unplugged (reports: " --unplug-at 30
 check send-all send_all_reaches_both
 check send-fan-port send_reaches_one port "$port_b"
 check send-fan-node send_reaches_one node "$port_a"
