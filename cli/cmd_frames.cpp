@@ -58,7 +58,7 @@ int RunFrames(const Arguments& args) {
   PlainMessageTable table;
   if (const std::optional<std::string> fault = LoadMessageFile(*path, table, Audience::CommandLine))
     return Failure(*fault);
-  for (const std::string& warning : FileTextWarnings(table, *path)) Warning("frames", warning);
+  WarnOfFileTexts("frames", table, *path);
   table.CurrentLine = startLine;
 
   PreviewEngine engine(table);

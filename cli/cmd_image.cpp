@@ -9,6 +9,7 @@
 #include "fan/download_image.h"
 #include "files/atomic_file.h"
 #include "files/message_file_loader.h"
+#include "row_text_notes.h"
 #include "table/message_table.h"
 
 namespace rotalux::cli {
@@ -33,6 +34,7 @@ int RunImage(const Arguments& args) {
           LoadMessageFile(*input, table, Audience::CommandLine)) {
     return Failure(*fault);
   }
+  WarnOfFileTexts("image", table, *input);
   const DownloadImage image = BuildDownloadImage(table);
   if (output) {
     const std::string bytes(image.begin(), image.end());

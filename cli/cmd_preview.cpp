@@ -15,6 +15,7 @@
 #include "files/message_file_loader.h"
 #include "preview/preview_export.h"
 #include "preview/preview_painter.h"
+#include "row_text_notes.h"
 #include "table/message_table.h"
 
 namespace rotalux::cli {
@@ -80,6 +81,7 @@ int RunPreview(const Arguments& args) {
           LoadMessageFile(*options.input, table, Audience::CommandLine)) {
     return Failure(*fault);
   }
+  WarnOfFileTexts("preview", table, *options.input);
   const std::optional<std::string> fault =
       gif ? WritePreviewGif(table, *options.output, options.size, options.cycles.value_or(1))
           : WritePng(PreviewStill(table, options.size, options.tick.value_or(OpeningTicks(table))),

@@ -7,6 +7,7 @@
 #include "commands.h"
 #include "files/message_file_loader.h"
 #include "files/message_file_writer.h"
+#include "row_text_notes.h"
 #include "table/message_table.h"
 
 namespace rotalux::cli {
@@ -18,6 +19,7 @@ int RunSaveRoundtrip(const Arguments& args) {
           LoadMessageFile(args[0], table, Audience::CommandLine)) {
     return Failure(*fault);
   }
+  WarnOfFileTexts("save-roundtrip", table, args[0]);
   if (const std::optional<std::string> fault = WriteMessageFile(args[1], table)) {
     return Failure(*fault);
   }

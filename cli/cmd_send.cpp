@@ -276,9 +276,7 @@ int RunSend(const Arguments& args) {
   }
   // The download carries the file's images, not its texts: what a text would
   // come to in the window is worth a warning, never a change.
-  for (const std::string& warning : FileTextWarnings(table, options->file)) {
-    Warning("send", warning);
-  }
+  WarnOfFileTexts("send", table, options->file);
   const DownloadImage image = BuildDownloadImage(table);
 
   int argc = 1;

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <utility>
 
+#include "commands.h"
 #include "files/shown_path.h"
 #include "files/utf8.h"
 #include "table/message_table.h"
@@ -136,7 +137,8 @@ std::vector<TextNote> RowTextNotes(const RowTextCheck& check, LanguageMode mode,
     const bool refusal = finding.shown == CharacterShown::NotAccepted ||
                          (savedWrongly && finding.shown != CharacterShown::AsPictogram);
     std::string text = Place(row, finding.position, use) + ": " + ShownText(finding, mode);
-    if (savedWrongly && finding.shown != CharacterShown::NotAccepted) {
+    // `new` refuses a character the mode does not take, whatever a file makes of it.
+    if (savedWrongly && (use == TextUse::File || finding.shown != CharacterShown::NotAccepted)) {
       text += OutsideFileText(finding);
     }
     if (finding.shown != CharacterShown::AsPictogram) text += Remedy(finding, mode, row, use);
@@ -162,17 +164,16 @@ std::string CutNote(const LengthFinding& tooLong, std::u16string_view text, cons
          "\" (" + dropped + " as typed)";
 }
 
-std::vector<std::string> FileTextWarnings(const MessageTable& table, const std::string& path) {
-  std::vector<std::string> warnings;
+void WarnOfFileTexts(const std::string& command, const MessageTable& table,
+                     const std::string& path) {
   for (int line = 0; line < table.RowsInUse; ++line) {
     const std::u16string text = table.Row(line).Text();
     const NotedRow row{line + 1, ShownPath(path) + ": row " + std::to_string(line + 1)};
     for (const TextNote& note :
          RowTextNotes(CheckRowText(table.Mode, text), table.Mode, row, TextUse::File)) {
-      warnings.push_back(note.text);
+      Warning(command, note.text);
     }
   }
-  return warnings;
 }
 
 }  // namespace rotalux::cli

@@ -38,8 +38,10 @@ std::vector<TextNote> RowTextNotes(const RowTextCheck& check, LanguageMode mode,
 // was dropped.
 std::string CutNote(const LengthFinding& tooLong, std::u16string_view text, const NotedRow& row);
 
-// The warnings on the texts of the rows in use of a table read from the
-// message file at `path`: the fan gets the file's images, whatever its texts.
-std::vector<std::string> FileTextWarnings(const MessageTable& table, const std::string& path);
+// Warns, as COMMAND, of the texts of the rows in use of a table read from the
+// message file at `path`: what typing them into the window or saving them
+// again would change. The table's images are the file's, whatever its texts.
+void WarnOfFileTexts(const std::string& command, const MessageTable& table,
+                     const std::string& path);
 
 }  // namespace rotalux::cli

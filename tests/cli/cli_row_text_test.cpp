@@ -177,25 +177,61 @@ TEST_F(CliRowText, RenderPrintsTheSameWordsAndWarnsOnStderrOnly) {
   }
 }
 
-TEST_F(CliRowText, FramesTakesAStartLineOfTheTableOnlyAndWarnsOfTextsTheWindowWouldCut) {
+TEST_F(CliRowText, FramesTakesAStartLineOfTheTableOnly) {
   {
-    QFile file(Path("long.led"));
+    QFile file(Path("one.led"));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(QByteArray::fromStdString(
-        LedFile("Row:02Eng:1", {"30" + std::string(30, 'W') + "000", "02HI000"})));
+    file.write(QByteArray::fromStdString(LedFile("Row:01Eng:1", {"02HI000"})));
   }
   for (const char* line : {"8", "9", "-1", "x"}) {
     SCOPED_TRACE(line);
-    const CliRun run = RunCli({"frames", Path("long.led"), "--ticks", "1", "--start-line", line});
+    const CliRun run = RunCli({"frames", Path("one.led"), "--ticks", "1", "--start-line", line});
     EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, "rotalux-cli: frames: --start-line needs a line 0..7\n");
   }
-  const CliRun run = RunCli({"frames", Path("long.led"), "--ticks", "2", "--start-line", "7"});
-  EXPECT_EQ(run.status, 0);
+  const CliRun run = RunCli({"frames", Path("one.led"), "--ticks", "2", "--start-line", "7"});
+  EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(std::count(run.out.begin(), run.out.end(), '\n'), 2);
-  EXPECT_EQ(run.err, "rotalux-cli: frames: warning: " + Path("long.led").toStdString() +
-                         ": row 1 is 30 characters long, and an English row holds 26; the "
-                         "window cuts it to the first 26 characters at its next change\n");
+}
+
+// A file may hold texts that the window would cut at their next change or
+// not show as they are, and characters (from a UTF-8 file) that saving
+// replaces with "?": every command that reads one does what it always did,
+// and says so on stderr.
+TEST_F(CliRowText, EveryCommandThatReadsAFileWarnsOfTextsTheWindowWouldChange) {
+  {
+    QFile file(Path("texts.led"));
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray::fromStdString(
+        "\xEF\xBB\xBF" + LedFile("Row:02Eng:1", {"30" + std::string(30, 'W') + "000",
+                                                 "01\u0141"
+                                                 "000"})));
+  }
+  const std::string file = Path("texts.led").toStdString();
+  const auto warnings = [&](const QString& command) {
+    const std::string start = "rotalux-cli: " + command.toStdString() + ": warning: " + file;
+    return start +
+           ": row 1 is 30 characters long, and an English row holds 26; the window cuts it to "
+           "the first 26 characters at its next change\n" +
+           start +
+           ": row 2, character 1: \"\u0141\" (U+0141) is drawn as \"A\" in English mode, from "
+           "the low 8 bits of its code; nor can a .led file keep it, since code page 936 lacks "
+           "it: it would read back as \"?\"\n";
+  };
+  const QStringList commands[] = {{"image", Path("texts.led")},
+                                  {"save-roundtrip", Path("texts.led"), Path("out.led")},
+                                  {"preview", Path("texts.led"), "-o", Path("out.png")},
+                                  {"frames", Path("texts.led"), "--ticks", "1"}};
+  for (const QStringList& command : commands) {
+    SCOPED_TRACE(command.front().toStdString());
+    const CliRun run = RunCli(command);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.err, warnings(command.front()));
+  }
+  const std::optional<MessageFile> saved = Written("out.led");
+  ASSERT_TRUE(saved);
+  EXPECT_EQ(saved->rows[1].text, u"?") << "as the window's Save writes it";
 }
 
 }  // namespace
