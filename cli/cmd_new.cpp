@@ -116,10 +116,13 @@ int RunNew(const Arguments& args) {
       if (!fault.empty()) return UsageError("new: " + fault);
     } else if (args[i] == "--truncate") {
       truncate = true;
-    } else if (args[i] == "-o" && !output) {
+    } else if ((args[i] == "-o" && output) || (args[i] == "--mode" && mode)) {
+      // Taken as a row, it would put the option's name and value into the table.
+      return UsageError("new: " + args[i] + " is given twice");
+    } else if (args[i] == "-o") {
       if (i + 1 == args.size()) return UsageError("new: -o needs a file name");
       output = args[++i];
-    } else if (args[i] == "--mode" && !mode) {
+    } else if (args[i] == "--mode") {
       if (i + 1 == args.size()) return UsageError("new: --mode needs en or cn");
       mode = ModeNamed(args[++i]);
       if (!mode) return UnknownMode("new", args[i]);
