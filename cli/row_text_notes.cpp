@@ -23,10 +23,6 @@ const char* OptionOf(LanguageMode mode) {
   return mode == LanguageMode::English ? "--mode en" : "--mode cn";
 }
 
-LanguageMode OtherMode(LanguageMode mode) {
-  return mode == LanguageMode::English ? LanguageMode::Chinese : LanguageMode::English;
-}
-
 // "€" (U+20AC): the character as the terminal shows it, and its code.
 std::string Shown(char32_t character) {
   std::string utf8;

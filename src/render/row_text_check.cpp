@@ -60,10 +60,6 @@ CharacterShown Shown(LanguageMode mode, std::u16string_view units, char32_t char
   return mode == LanguageMode::English ? ShownInEnglish(units, character) : ShownInChinese(units);
 }
 
-LanguageMode OtherMode(LanguageMode mode) {
-  return mode == LanguageMode::English ? LanguageMode::Chinese : LanguageMode::English;
-}
-
 int LineLength(LanguageMode mode, std::u16string_view text) {
   if (mode == LanguageMode::English) return EnglishTextLength(text);
   int cost = 0;

@@ -20,4 +20,8 @@ using ColumnImage = std::array<std::uint16_t, kColumns>;
 
 enum class LanguageMode : std::uint8_t { Chinese = 0, English = 1 };
 
+constexpr LanguageMode OtherMode(LanguageMode mode) {
+  return mode == LanguageMode::English ? LanguageMode::Chinese : LanguageMode::English;
+}
+
 }  // namespace rotalux
