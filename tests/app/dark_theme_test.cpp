@@ -11,6 +11,7 @@
 #include "app/edit_form.h"
 #include "editor/grid_painter.h"
 #include "main_window_fixture.h"
+#include "support/active_window.h"
 #include "support/cell_points.h"
 #include "theme/contrast.h"
 
@@ -185,8 +186,7 @@ TEST_P(DarkThemeTest, TheHintsAreALegibleLightBlue) {
 TEST_P(DarkThemeTest, TheEditorsTextsAndGridAreLegible) {
   Click("BtnEditor");
   ASSERT_TRUE(Dialog()->isVisible());
-  // A window manager activates the dialog it shows; the offscreen platform does not.
-  QApplication::setActiveWindow(Dialog());
+  ASSERT_TRUE(ActivateWindow(*Dialog()));
   const GridPoint cell = testing::InsideCell(LanguageMode::English, {20, 3});
   QTest::mouseClick(Image(), Qt::LeftButton, {}, QPoint(cell.x, cell.y));
   ExpectLegibleControls(Dialog());

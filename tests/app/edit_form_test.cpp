@@ -23,6 +23,7 @@
 #include "editor/picture_file.h"
 #include "main_window_fixture.h"
 #include "preview/fan_preview.h"
+#include "support/active_window.h"
 #include "support/cell_points.h"
 
 namespace rotalux {
@@ -39,8 +40,7 @@ class EditFormTest : public MainWindowFixture {
   void OpenEditor() {
     Click("BtnEditor");
     ASSERT_TRUE(Dialog()->isVisible());
-    // A window manager activates the dialog it shows; the offscreen platform does not.
-    QApplication::setActiveWindow(Dialog());
+    ASSERT_TRUE(ActivateWindow(*Dialog()));
   }
 
   QPoint PointOf(GridCell cell) {
@@ -245,7 +245,7 @@ TEST(EditFormQuestionBox, EscOnTheQuestionGoesBackToTheEditorWithTheDrawing) {
   QtPrompts prompts;
   TEditForm dialog(table, prompts, nullptr);
   dialog.Open(0);
-  QApplication::setActiveWindow(&dialog);
+  ASSERT_TRUE(ActivateWindow(dialog));
   auto* image = dialog.findChild<QWidget*>("MainImage");
   const GridPoint cell = testing::InsideCell(LanguageMode::English, {60, 3});
   QTest::mouseClick(image, Qt::LeftButton, {}, QPoint(cell.x, cell.y));

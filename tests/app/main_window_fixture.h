@@ -12,6 +12,7 @@
 #include "app/main_form.h"
 #include "fake_fans/simulated_hid.h"
 #include "render/line_renderer.h"
+#include "support/active_window.h"
 #include "support/scripted_prompts.h"
 
 namespace rotalux {
@@ -23,7 +24,7 @@ class MainWindowFixture : public testing::Test {
   MainWindowFixture() : form(prompts, hid, hid) {
     hid.SetPoster(PostToEventLoop);
     form.show();
-    QApplication::setActiveWindow(&form);
+    EXPECT_TRUE(ActivateWindow(form));
   }
 
   // Device changes reach the window through its event loop, as the real ones do.

@@ -18,7 +18,9 @@ class MainWindowTest : public MainWindowFixture {};
 TEST_F(MainWindowTest, NewWindowIsEnglishEmptyWithOnlyRow1EnabledGrayPreviewAndCentred) {
   EXPECT_EQ(form.size(), QSize(691, 432));
   const QRect screen = form.screen()->geometry();
-  EXPECT_EQ(form.pos(), QPoint((screen.width() - 691) / 2, (screen.height() - 432) / 2));
+  const QSize outer = form.frameGeometry().size();
+  EXPECT_EQ(form.pos(),
+            QPoint((screen.width() - outer.width()) / 2, (screen.height() - outer.height()) / 2));
   EXPECT_EQ(form.windowTitle(), "Rotalux - LED fan message editor");
   EXPECT_EQ(form.Table().Mode, LanguageMode::English);
   for (int row = 1; row <= 8; ++row) {

@@ -11,6 +11,7 @@
 #include "editor/grid_painter.h"
 #include "main_window_fixture.h"
 #include "preview/fan_preview.h"
+#include "support/active_window.h"
 #include "support/cell_points.h"
 
 namespace rotalux {
@@ -77,7 +78,7 @@ TEST_F(ScreenDensityTest, TheGridIsPaintedInTheScreensPixels) {
   Click("BtnEditor");
   auto* dialog = Find<TEditForm>("EditForm");
   ASSERT_TRUE(dialog->isVisible());
-  QApplication::setActiveWindow(dialog);
+  ASSERT_TRUE(ActivateWindow(*dialog));
   auto* image = dialog->findChild<QWidget*>("MainImage");
   const GridCell cell{40, 3};
   const GridPoint point = testing::InsideCell(LanguageMode::English, cell);

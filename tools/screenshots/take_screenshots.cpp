@@ -16,6 +16,7 @@
 #include "app/main_form.h"
 #include "fake_fans/simulated_hid.h"
 #include "preview/fan_preview.h"
+#include "support/active_window.h"
 #include "support/scripted_prompts.h"
 
 namespace {
@@ -35,7 +36,8 @@ class Screenshots {
   explicit Screenshots(QString folder)
       : folder_(std::move(folder)), form_(prompts_, fan_.hid, fan_.hid) {
     form_.show();
-    QApplication::setActiveWindow(&form_);
+    // Only the focus frames differ in a window that is not active.
+    rotalux::ActivateWindow(form_);
   }
 
   bool TakeAll() {
