@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""The language buttons' pictures in data/ are what tools/language_pictures draws now."""
+"""The language buttons' pictures in data/ have the pixels tools/language_pictures draws now."""
 
 import subprocess
 import sys
@@ -19,13 +19,25 @@ def png_size(path):
 
 
 class LanguagePictures(unittest.TestCase):
-    def test_committed_pictures_are_drawn_again_byte_for_byte(self):
+    def test_committed_pictures_have_the_pixels_drawn_now(self):
+        run = subprocess.run([TOOL, "--compare", str(DATA)], capture_output=True, text=True)
+        self.assertEqual(run.returncode, 0, f"{run.stderr}rerun: build/rotalux-language-pictures data")
+
+    def test_a_picture_that_differs_is_named_with_its_pixels(self):
         with tempfile.TemporaryDirectory() as folder:
             subprocess.run([TOOL, folder], check=True, capture_output=True)
-            for name in PICTURES:
-                with self.subTest(name):
-                    self.assertEqual((Path(folder) / name).read_bytes(), (DATA / name).read_bytes(),
-                                     f"rerun: build/rotalux-language-pictures data")
+            run = subprocess.run([TOOL, "--compare", folder], capture_output=True, text=True)
+            self.assertEqual(run.returncode, 0, run.stderr)
+            # The English picture at 2x, with the Chinese one's pixels of its size.
+            changed = Path(folder) / "language-en@2x.png"
+            changed.write_bytes((Path(folder) / "language-cn@2x.png").read_bytes())
+            (Path(folder) / "language-cn@3x.png").unlink()
+            run = subprocess.run([TOOL, "--compare", folder], capture_output=True, text=True)
+            self.assertEqual(run.returncode, 1)
+            self.assertRegex(run.stderr, r"language-en@2x\.png differs in \d+ of 5520 pixels")
+            self.assertIn("cannot read", run.stderr)
+            self.assertIn("language-cn@3x.png", run.stderr)
+            self.assertNotIn("language-en.png", run.stderr)
 
     def test_denser_pictures_have_the_pixels_of_their_density(self):
         for name in PICTURES:
