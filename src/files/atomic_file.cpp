@@ -68,7 +68,7 @@ bool AtomicFile::Open() {
 
 bool AtomicFile::ResolveTarget() {
   target_ = path_;
-  struct stat status {};
+  struct stat status = {};
   if (::lstat(path_.c_str(), &status) != 0) return errno == ENOENT || FailWithErrno();
   if (S_ISLNK(status.st_mode)) {
     char* resolved = ::realpath(path_.c_str(), nullptr);
@@ -83,7 +83,7 @@ bool AtomicFile::ResolveTarget() {
 }
 
 bool AtomicFile::TargetStillRegular() {
-  struct stat status {};
+  struct stat status = {};
   if (::lstat(target_.c_str(), &status) != 0) return errno == ENOENT || FailWithErrno();
   if (const std::optional<std::string> reason = NotRegularReason(status.st_mode)) {
     return Fail(*reason);
@@ -105,7 +105,7 @@ bool AtomicFile::CreateTemporary() {
 
   // A replaced file keeps its mode, so a private file does not become readable
   // to others by being saved; and when root saves a user's file, its owner.
-  struct stat old {};
+  struct stat old = {};
   if (::stat(target_.c_str(), &old) != 0) return true;
   const bool givesFileBack =
       ::geteuid() == 0 && (old.st_uid != ::geteuid() || old.st_gid != ::getegid());

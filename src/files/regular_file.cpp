@@ -56,7 +56,7 @@ std::optional<std::string> ReadRegularFile(const std::string& path, std::size_t 
                                            std::string& fault) {
   // O_NONBLOCK: opening a FIFO without a writer, or a device, must not wait.
   const Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY));
-  struct stat status {};
+  struct stat status = {};
   if (file.get() < 0) {
     const int error = errno;
     // A socket cannot be opened at all; say what it is rather than "No such device".

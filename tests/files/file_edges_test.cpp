@@ -64,7 +64,7 @@ TEST_F(FileEdges, ReplacesTheFileKeepingItsModeAndLeavesNothingBeside) {
 
   EXPECT_EQ(WriteFileAtomically(path, "new"), std::nullopt);
   EXPECT_EQ(FileBytes(path), "new");
-  struct stat status {};
+  struct stat status = {};
   ASSERT_EQ(::stat(path.c_str(), &status), 0);
   EXPECT_EQ(status.st_mode & 07777, 0640u);
   EXPECT_EQ(Entries(), Names{"note.led"});
@@ -75,7 +75,7 @@ TEST_F(FileEdges, NewFileGetsTheModeOfAnyNewFile) {
   const std::optional<std::string> fault = WriteFileAtomically(Path("new.led"), "new");
   ::umask(mask);
   ASSERT_EQ(fault, std::nullopt);
-  struct stat status {};
+  struct stat status = {};
   ASSERT_EQ(::stat(Path("new.led").c_str(), &status), 0);
   EXPECT_EQ(status.st_mode & 07777, 0644u);
 }

@@ -58,7 +58,7 @@ inline std::string FileBytes(const std::string& path) {
 
 // The kind bits of what stands under the name, links not followed; 0 for nothing.
 inline mode_t KindAt(const std::string& path) {
-  struct stat status {};
+  struct stat status = {};
   return ::lstat(path.c_str(), &status) == 0 ? (status.st_mode & S_IFMT) : 0;
 }
 

@@ -93,9 +93,8 @@ TEST_F(ReportTransferTest, FanReceivesWholeImageInOrderAndSuccessComesOneTickAft
 }
 
 TEST_F(ReportTransferTest, FirstAnswerWithoutReadyMarkBlocksAtSecondReport) {
-  const std::string fan = hid.AddFan(Fan([](FanBehaviour& fan) {
-    fan.faults.wrongAnswer = WrongAnswer{1, 1};
-  }));
+  const auto unready = [](FanBehaviour& fan) { fan.faults.wrongAnswer = WrongAnswer{1, 1}; };
+  const std::string fan = hid.AddFan(Fan(unready));
   StartUp();
   link.StartDownload(TestImage(1));
   for (int i = 0; i < 50; ++i) Tick();
@@ -110,9 +109,8 @@ class ReportTransferEchoTest : public ReportTransferTest,
 
 TEST_P(ReportTransferEchoTest, EchoDifferingInBytes2To8BlocksAndInByte1AloneDoesNot) {
   const int byte = GetParam();
-  const std::string fan = hid.AddFan(Fan([&](FanBehaviour& fan) {
-    fan.faults.wrongAnswer = WrongAnswer{4, byte};
-  }));
+  const auto wrongEcho = [&](FanBehaviour& fan) { fan.faults.wrongAnswer = WrongAnswer{4, byte}; };
+  const std::string fan = hid.AddFan(Fan(wrongEcho));
   StartUp();
   link.StartDownload(TestImage(1));
   ASSERT_TRUE(TickUntilReceived(fan, 4));
