@@ -42,12 +42,14 @@ def application():
 
 
 def tree(root):
-    """(role name, name) of every element under `root`, depth first."""
+    """(role, name, element) of every element under `root`, depth first. The
+    role is AT-SPI's number, which the protocol fixes; libatspi's text for it
+    is not ("push button" in 2.46, "button" in 2.56)."""
     found = []
     pending = [root]
     while pending:
         element = pending.pop()
-        found.append((element.getRoleName(), element.name, element))
+        found.append((element.getRole(), element.name, element))
         pending.extend(child for child in element if child is not None)
     return found
 
@@ -104,11 +106,13 @@ def main():
 
 
 def check(program):
+    import pyatspi
     app = wait_for("rotalux on the accessibility bus", application)
     wait_for("the rows' fields in the tree", lambda: "Line 1 text" in names(app))
     elements = tree(app)
 
-    unnamed = [name for role, name, element in elements if role == "push button" and not name]
+    unnamed = [name for role, name, element in elements
+               if role == pyatspi.ROLE_PUSH_BUTTON and not name.strip()]
     assert not unnamed, f"{len(unnamed)} push buttons have no name"
     coded = [name for role, name, element in elements
              if any(161 <= ord(c) <= 189 for c in name)]
@@ -117,17 +121,19 @@ def check(program):
     by_role = {}
     for role, name, element in elements:
         by_role.setdefault(name, set()).add(role)
-    lists = {label_of(element) for role, name, element in elements if role == "combo box"}
+    lists = {label_of(element) for role, name, element in elements
+             if role == pyatspi.ROLE_COMBO_BOX}
     for row in range(1, ROWS + 1):
-        assert "text" in by_role.get(f"Line {row} text", set()), f"no field Line {row} text"
+        assert pyatspi.ROLE_TEXT in by_role.get(f"Line {row} text", set()), \
+            f"no field Line {row} text"
         for effect in ("open effect", "close effect", "turn"):
             assert f"Line {row} {effect}" in lists, f"no list labelled Line {row} {effect}"
     for key in KEYS:
-        assert "push button" in by_role.get(key, set()), f"no key named {key}"
-    assert "Fan preview" in by_role, "no Fan preview"
+        assert pyatspi.ROLE_PUSH_BUTTON in by_role.get(key, set()), f"no key named {key}"
+    assert pyatspi.ROLE_IMAGE in by_role.get("Fan preview", set()), "no image Fan preview"
 
     exit_button = next(element for role, name, element in elements
-                       if role == "push button" and name == "Exit")
+                       if role == pyatspi.ROLE_PUSH_BUTTON and name == "Exit")
     actions = exit_button.queryAction()
     press = next(i for i in range(actions.nActions) if actions.getName(i) == "Press")
     actions.doAction(press)
