@@ -5,6 +5,19 @@
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME rotalux)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+# A package links the libraries of the release it is built on, whose names
+# differ between releases (Debian 13's t64 ones), so its version names that
+# release: 1.1~deb13. The tilde sorts it before a plain 1.1, and a Debian 12
+# build before a Debian 13 one, so that a system upgraded to the newer
+# release takes the package built for it.
+file(STRINGS /etc/os-release os_release REGEX "^(VERSION_ID|VERSION_CODENAME)=")
+string(REGEX REPLACE ".*VERSION_ID=\"?([0-9]+)\"?.*" "\\1" ROTALUX_DEBIAN_RELEASE "${os_release}")
+string(REGEX REPLACE ".*VERSION_CODENAME=([a-z]+).*" "\\1" ROTALUX_DEBIAN_CODENAME "${os_release}")
+if(NOT ROTALUX_DEBIAN_RELEASE MATCHES "^[0-9]+$" OR NOT ROTALUX_DEBIAN_CODENAME MATCHES "^[a-z]+$")
+  message(FATAL_ERROR "/etc/os-release names no Debian release (VERSION_ID, VERSION_CODENAME)")
+endif()
+set(ROTALUX_PACKAGE_VERSION ${PROJECT_VERSION}~deb${ROTALUX_DEBIAN_RELEASE})
+set(CPACK_DEBIAN_PACKAGE_VERSION ${ROTALUX_PACKAGE_VERSION})
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

@@ -1,6 +1,7 @@
 #!/bin/sh
-# Runs in a fresh Debian 12 root where the package has just been installed,
-# as a user who is not root, with nothing but the package's dependencies:
+# Runs in a fresh root of the Debian release the package was built for, where
+# it has just been installed, as a user who is not root, with nothing but the
+# package's dependencies:
 #   sh installed_check.sh VERSION EXPECTED_DIR [WINDOW_SECONDS]
 # EXPECTED_DIR holds what the same commands printed and wrote on the machine
 # that built the package; the installed programs must give the same bytes.
