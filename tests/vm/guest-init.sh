@@ -1,6 +1,6 @@
 #!/bin/busybox sh
 # /init of the VM that scripts/vm-device-test boots: brings up the HID
-# modules and udevd, runs each check against rotalux-virtual-fan, prints one
+# drivers and udevd, runs each check against rotalux-virtual-fan, prints one
 # "CHECK PASS|FAIL name" line per check and then the verdict, and powers off.
 
 export PATH=/opt/rotalux:/bin:/sbin:/usr/bin
@@ -21,9 +21,11 @@ setup_failed() {
   echo "VM-DEVICE-TEST: FAIL ($1)"
   poweroff -f
 }
-for module in hid uhid hid-generic; do
+# The drivers that this kernel has as modules, each after those it needs;
+# the built-in ones are not listed.
+while read -r module; do
   insmod "/modules/$module.ko" || setup_failed "insmod $module"
-done
+done </modules/load-order
 # The udev monitor of the programs hears of a device only once udevd has.
 /lib/systemd/systemd-udevd --daemon --resolve-names=never || setup_failed "udevd did not start"
 # reports, sha256, wrong_echo_at, unplug_at and sha256_to_unplug of
