@@ -4,7 +4,7 @@
 # "CHECK PASS|FAIL name" line per check and then the verdict, and powers off.
 
 export PATH=/opt/rotalux:/bin:/sbin:/usr/bin
-export HOME=/tmp QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=/tmp/runtime
+export HOME=/tmp QT_QPA_PLATFORM=offscreen XDG_RUNTIME_DIR=/tmp/runtime LANG=C.UTF-8
 /bin/busybox --install -s /bin
 mount -t proc proc /proc
 mount -t sysfs sysfs /sys
