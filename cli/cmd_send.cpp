@@ -16,6 +16,7 @@
 #include <cstdio>
 #include <functional>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
@@ -168,8 +169,8 @@ class Fans {
       simulated_.SetPoster(
           [](std::function<void()> job) { QTimer::singleShot(0, std::move(job)); });
     } else {
-      hidapi_.emplace();
-      udev_.emplace();
+      hidapi_ = std::make_unique<HidapiBackend>();
+      udev_ = std::make_unique<UdevMonitor>();
     }
   }
 
@@ -188,8 +189,10 @@ class Fans {
  private:
   SimulatedHid simulated_;
   std::vector<std::string> simulatedFans_;
-  std::optional<HidapiBackend> hidapi_;
-  std::optional<UdevMonitor> udev_;
+  // On the heap: GCC 14 under ASan takes an optional's emplace for a use of
+  // the value it replaces.
+  std::unique_ptr<HidapiBackend> hidapi_;
+  std::unique_ptr<UdevMonitor> udev_;
 };
 
 std::chrono::milliseconds AnswerLimit(double seconds) {
