@@ -1,6 +1,6 @@
-# Cross-builds Rotalux for 64-bit ARM Linux (a Raspberry Pi on Debian 12 arm64)
-# on an amd64 Debian machine with the arm64 libraries through multiarch
-# (scripts/install-deps arm64):
+# Cross-builds Rotalux for 64-bit ARM Linux (a Raspberry Pi on Debian 12 or 13
+# arm64) on an amd64 Debian machine of the same release, with the arm64
+# libraries through multiarch (scripts/install-deps arm64):
 #   cmake -S . -B build-arm64 --toolchain cmake/aarch64-linux-gnu.cmake
 # Programs built for arm64 run here under qemu's user-mode emulator, which CTest
 # puts before every test command of a built program, so no binfmt registration
@@ -17,6 +17,6 @@ set(CMAKE_CROSSCOMPILING_EMULATOR qemu-aarch64-static)
 set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
 set(QT_HOST_PATH /usr)
 
-# pkg-config must read the arm64 .pc files (hidapi, libudev), or it finds the
-# amd64 libraries and the links fail; Debian 12 has no aarch64 pkg-config wrapper.
-set(ENV{PKG_CONFIG_LIBDIR} /usr/lib/aarch64-linux-gnu/pkgconfig:/usr/share/pkgconfig)
+# The arm64 pkg-config (pkgconf:arm64) reads the arm64 .pc files (hidapi,
+# libudev); the host's would find the amd64 libraries, and the links fail.
+set(PKG_CONFIG_EXECUTABLE aarch64-linux-gnu-pkg-config)
