@@ -3,8 +3,9 @@
 # architecture's pattern (class, data and machine fields) to qemu's user-mode
 # emulator. The F flag opens the emulator at once, so the root needs no copy.
 #
-#   foreign_programs_on ARCH   # mounts binfmt_misc and registers the emulator
-#                              # where either is missing
+#   foreign_programs_on ARCH   # mounts binfmt_misc where it is missing and
+#                              # registers the emulator under a name of this
+#                              # process's own
 #   foreign_programs_off       # undoes exactly what foreign_programs_on did
 #
 # Needs root. Sets `emulator` to the emulator's path.
@@ -30,11 +31,14 @@ foreign_programs_on() {
     mount -t binfmt_misc binfmt_misc "$binfmt"
     binfmt_mounted_here=true
   fi
-  if ! grep -qsx "interpreter $emulator" "$binfmt"/*; then
-    binfmt_registered_here=rotalux-$1
-    printf ':%s:M::%s:%s:%s:F' "$binfmt_registered_here" "$magic" "$mask" "$emulator" \
-      >"$binfmt/register"
-  fi
+  # The kernel's table is one for every root and process, and the newest
+  # entry that matches is used: an entry of our own holds as long as we need
+  # it, whatever another run (or the system's own entry, whose emulator a root
+  # may lack) registers or removes meanwhile.
+  [ -z "$binfmt_registered_here" ] || return 0
+  binfmt_registered_here=rotalux-$1-$$
+  printf ':%s:M::%s:%s:%s:F' "$binfmt_registered_here" "$magic" "$mask" "$emulator" \
+    >"$binfmt/register"
 }
 
 foreign_programs_off() {
