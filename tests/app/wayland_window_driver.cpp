@@ -7,20 +7,26 @@
 // Usage: wayland_window_driver session FOLDER   type, edit, About, Save into
 //                                               FOLDER, change, Open, Exit
 //        wayland_window_driver reopen FILE      FILE given at start is open
+//        wayland_window_driver dialogs CYCLES   the editor, the About box and
+//                                               the Open dialog opened and
+//                                               closed CYCLES times, Exit
 //
-// Prints each step as it starts and a line of progress while it waits; a
-// failed check goes to stderr and ends the program with status 1.
+// Prints each step as it starts, a line of progress while it waits and, for
+// dialogs, "cycle N done" after each cycle; a failed check goes to stderr and
+// ends the program with status 1.
 #include <dlfcn.h>
 #include <link.h>
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDialogButtonBox>
 #include <QEvent>
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QImage>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPushButton>
 #include <QTest>
 #include <QTimer>
 #include <QWindow>
@@ -38,8 +44,10 @@ namespace {
 
 constexpr int kPollMilliseconds = 20;
 constexpr int kPollsPerProgressLine = 500;  // one line every 10 s or more
-constexpr int kUpdatesToSettle = 2;         // see FrameWatch
-constexpr int kAsksPerRepaint = 50;         // a second or more; see FrameWatch
+#if QT_VERSION < QT_VERSION_CHECK(6, 5, 0)
+constexpr int kUpdatesToSettle = 2;  // see FrameWatch
+constexpr int kAsksPerRepaint = 50;  // a second or more; see FrameWatch
+#endif
 constexpr char kExpectedPlatform[] = "wayland";
 constexpr char kRowText[] = "HI";
 constexpr char kFontText[] = "W";
@@ -63,6 +71,7 @@ void Expect(bool holds, const std::string& message) {
   if (!holds) Fail(message);
 }
 
+#if QT_VERSION < QT_VERSION_CHECK(6, 5, 0)
 // Qt 6.4's Wayland client crashes now and then when a window is hidden just
 // as the compositor acknowledges the window's last frame: the hide and the
 // thread that handles frame callbacks both destroy the callback (fixed in Qt
@@ -141,10 +150,13 @@ class FrameWatch : public QObject {
 
   std::map<QWindow*, Events> windows_;
 };
+#endif
 
-// One step: once `ready` holds, `act` runs; for a step that closes a
-// window, only once no frame is in flight either (see FrameWatch).
-enum class Closes { kNothing, kAWindow };
+// One step: once `ready` holds, `act` runs. On Qt before 6.5 a step that
+// closes a window runs only once no frame is in flight either (see
+// FrameWatch), unless it closes one at any moment, as a user does: the
+// dialogs script counts the crashes that Qt's race then causes.
+enum class Closes { kNothing, kAWindow, kAWindowAnyMoment };
 struct Step {
   std::string what;
   std::function<bool()> ready;
@@ -174,8 +186,12 @@ class StepRunner : public QObject {
   void Poll() {
     if (steps_.empty() || failed) return;
     const Step& next = steps_.front();
+#if QT_VERSION < QT_VERSION_CHECK(6, 5, 0)
     const std::vector<std::string> inFlight =
         next.closes == Closes::kAWindow ? frames_.InFlight() : std::vector<std::string>();
+#else
+    const std::vector<std::string> inFlight;
+#endif
     if (!next.ready() || !inFlight.empty()) {
       if (++polls_ % kPollsPerProgressLine == 0) {
         std::string frames;
@@ -193,7 +209,9 @@ class StepRunner : public QObject {
   }
 
   std::deque<Step> steps_;
+#if QT_VERSION < QT_VERSION_CHECK(6, 5, 0)
   FrameWatch frames_;
+#endif
   QTimer timer_;
   int polls_ = 0;
 };
@@ -286,8 +304,6 @@ std::deque<Step> SessionSteps(QWidget& window, const QString& folder) {
   return {
       {"the main window", [&window] { return Exposed(&window); },
        [&window] {
-         Expect(QGuiApplication::platformName() == kExpectedPlatform,
-                "the platform is " + QGuiApplication::platformName().toStdString());
          QTest::keyClicks(RowEdit(window), kRowText);
          Press(Child<QAbstractButton>(&window, "BtnEditor"));
        }},
@@ -353,6 +369,43 @@ std::deque<Step> ReopenSteps(QWidget& window) {
   };
 }
 
+// Each cycle opens the editor, the About box and the Open dialog in turn
+// and closes each as soon as it shows, with no wait for frames in flight; a
+// line on stdout tells each cycle done.
+std::deque<Step> DialogSteps(QWidget& window, int cycles) {
+  std::deque<Step> steps;
+  for (int cycle = 1; cycle <= cycles; ++cycle) {
+    const std::deque<Step> oneCycle = {
+        {"the main window", [&window] { return Exposed(&window); },
+         [&window] { Press(Child<QAbstractButton>(&window, "BtnEditor")); }},
+        {"the editor", [] { return ShownWindow<QWidget>(IsEditor) != nullptr; },
+         [] { Click(Child<QAbstractButton>(Editor(), "CancelBtn")); }, Closes::kAWindowAnyMoment},
+        {"the editor to close", [] { return Editor() == nullptr; },
+         [&window] { Press(Child<QAbstractButton>(&window, "BtnAbout")); }},
+        {"the About box", [] { return ShownWindow<QMessageBox>() != nullptr; },
+         [] { AnswerBox(kAboutTitle, QMessageBox::Ok); }, Closes::kAWindowAnyMoment},
+        {"the About box to close", [] { return VisibleWindow<QMessageBox>() == nullptr; },
+         [&window] { Press(Child<QAbstractButton>(&window, "BtnOpen")); }},
+        {"the Open dialog", [] { return ShownWindow<QFileDialog>() != nullptr; },
+         [] {
+           auto* buttons = Child<QDialogButtonBox>(VisibleWindow<QFileDialog>(), "buttonBox");
+           Click(buttons ? buttons->button(QDialogButtonBox::Cancel) : nullptr);
+         },
+         Closes::kAWindowAnyMoment},
+        {"the Open dialog to close", [] { return VisibleWindow<QFileDialog>() == nullptr; },
+         [cycle] {
+           std::printf("cycle %d done\n", cycle);
+           std::fflush(stdout);
+         }},
+    };
+    steps.insert(steps.end(), oneCycle.begin(), oneCycle.end());
+  }
+  steps.push_back({"the main window to exit", [&window] { return Exposed(&window); },
+                   [&window] { Click(Child<QAbstractButton>(&window, "BtnExit")); },
+                   Closes::kAWindowAnyMoment});
+  return steps;
+}
+
 // Keeps every library loaded to the end. Qt's EGL ends by unloading Mesa's
 // driver, which keeps a buffer of its own to the end; once the driver is
 // unloaded, LeakSanitizer finds that buffer unreachable and cannot name the
@@ -369,8 +422,15 @@ void KeepLibrariesLoaded() {
 }
 
 int Usage() {
-  std::fputs("usage: wayland_window_driver session FOLDER | reopen FILE\n", stderr);
+  std::fputs("usage: wayland_window_driver session FOLDER | reopen FILE | dialogs CYCLES\n",
+             stderr);
   return 2;
+}
+
+std::deque<Step> ScriptSteps(const std::string& script, const QString& argument, QWidget& window) {
+  if (script == "session") return SessionSteps(window, argument);
+  if (script == "reopen") return ReopenSteps(window);
+  return DialogSteps(window, argument.toInt());
 }
 
 }  // namespace
@@ -379,7 +439,9 @@ int main(int argc, char* argv[]) {
   if (argc != 3) return Usage();
   const std::string script = argv[1];
   const QString argument = QString::fromLocal8Bit(argv[2]);
-  if (script != "session" && script != "reopen") return Usage();
+  bool isCount = false;
+  const bool counted = script == "dialogs" && argument.toInt(&isCount) > 0 && isCount;
+  if (script != "session" && script != "reopen" && !counted) return Usage();
 
   // The program sees its name and, to reopen, the file.
   std::vector<char*> programArguments = {argv[0]};
@@ -389,8 +451,12 @@ int main(int argc, char* argv[]) {
 
   const int status =
       rotalux::RunWindowProgram(programArgc, programArguments.data(), [&](QWidget& window) {
-        auto* runner = new StepRunner(script == "session" ? SessionSteps(window, argument)
-                                                          : ReopenSteps(window));
+        // Checked in the event loop, which a failed check ends.
+        QTimer::singleShot(0, qApp, [] {
+          Expect(QGuiApplication::platformName() == kExpectedPlatform,
+                 "the platform is " + QGuiApplication::platformName().toStdString());
+        });
+        auto* runner = new StepRunner(ScriptSteps(script, argument, window));
         runner->setParent(&window);
         QObject::connect(qApp, &QCoreApplication::aboutToQuit, KeepLibrariesLoaded);
       });

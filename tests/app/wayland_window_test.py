@@ -16,6 +16,7 @@ Skipped (status 77) when weston or Qt's Wayland platform plugin is missing.
 
 Usage: wayland_window_test.py DRIVER QT_PLATFORMS_DIR
 """
+import contextlib
 import glob
 import os
 import re
@@ -28,6 +29,7 @@ from session_processes import background, left_behind, private_environment, sess
 
 SKIP = 77
 SOCKET = "rotalux-test"
+WESTON_LOG = "weston.log"
 SCREEN = (1600, 1000)
 APP_ID = "org.rotalux.Rotalux"
 # How weston's protocol log shows the request, e.g.
@@ -43,13 +45,34 @@ def missing(platforms):
     return None
 
 
-def compositor(env, log):
-    """Headless weston, logging the protocol on the server's side: a client
-    that logs its own (WAYLAND_DEBUG) runs slower than a user's would."""
+def compositor(env, log, scopes):
+    """Headless weston, logging `scopes` (proto: the protocol, on the
+    server's side: a client that logs its own, WAYLAND_DEBUG, runs slower
+    than a user's would)."""
     return background("weston", ["weston", "--backend=headless-backend.so", f"--socket={SOCKET}",
                                  f"--width={SCREEN[0]}", f"--height={SCREEN[1]}",
-                                 "--logger-scopes=log,proto"],
+                                 f"--logger-scopes={scopes}"],
                       log, env=env)
+
+
+@contextlib.contextmanager
+def wayland_session(base, scopes):
+    """weston, logging `scopes` into logs/weston.log, and a session bus, in a
+    private environment under `base` whose programs run on Qt's Wayland
+    platform; yields the environment, its folders and the folder of logs."""
+    logs = os.path.join(base, "logs")
+    os.mkdir(logs)
+    env, folders = private_environment(os.path.join(base, "session"))
+    # Headless weston has no seat, and on every key or button release in a
+    # line edit Qt 6.4's Wayland text input asks the seat for its text
+    # input and crashes; a compositor with a keyboard always has a seat.
+    # Qt's compose input method, the one of X11 sessions, stands in.
+    env.update(WAYLAND_DISPLAY=SOCKET, QT_QPA_PLATFORM="wayland", QT_IM_MODULE="compose")
+    env.pop("DISPLAY", None)
+    with compositor(env, os.path.join(logs, WESTON_LOG), scopes), session_bus(env, logs):
+        socket = os.path.join(folders["run"], SOCKET)
+        wait_for("weston's socket", lambda: os.path.exists(socket))
+        yield env, folders, logs
 
 
 def run_driver(driver, arguments, env, logs, name):
@@ -74,20 +97,7 @@ def main():
         print("skipped:", reason)
         sys.exit(SKIP)
     with tempfile.TemporaryDirectory() as base:
-        logs = os.path.join(base, "logs")
-        os.mkdir(logs)
-        env, folders = private_environment(os.path.join(base, "session"))
-        # Headless weston has no seat, and on every key or button release in a
-        # line edit Qt 6.4's Wayland text input asks the seat for its text
-        # input and crashes; a compositor with a keyboard always has a seat.
-        # Qt's compose input method, the one of X11 sessions, stands in.
-        env.update(WAYLAND_DISPLAY=SOCKET, QT_QPA_PLATFORM="wayland", QT_IM_MODULE="compose")
-        env.pop("DISPLAY", None)
-        weston_log = os.path.join(logs, "weston.log")
-        with compositor(env, weston_log), session_bus(env, logs):
-            socket = os.path.join(folders["run"], SOCKET)
-            wait_for("weston's socket", lambda: os.path.exists(socket))
-
+        with wayland_session(base, "log,proto") as (env, folders, logs):
             status, stderr = run_driver(driver, ["session", folders["work"]], env, logs, "session")
             assert status == 0, f"the session ended with status {status}:\n{stderr}"
             assert stderr == "", f"the session printed on stderr:\n{stderr}"
@@ -100,7 +110,7 @@ def main():
             assert status == 0, f"reopening ended with status {status}:\n{stderr}"
             assert stderr == "", f"reopening printed on stderr:\n{stderr}"
         # Read once weston has ended, and so written its whole log.
-        with open(weston_log, errors="replace") as log:
+        with open(os.path.join(logs, WESTON_LOG), errors="replace") as log:
             app_ids = APP_ID_REQUEST.findall(log.read())
         assert app_ids and set(app_ids) == {APP_ID}, f"app ids {app_ids}, expected {APP_ID}"
     print("ok")
