@@ -47,7 +47,9 @@ std::string WindowUsage() {
   return "Usage: rotalux [--help | --version] [FILE.led]\n"
          "Composes, previews and downloads messages for USB rotating LED fans.\n"
          "FILE.led is opened at start, as Open opens it.\n"
-         "Qt's own options, such as -platform offscreen, are taken as well.\n";
+         "Qt's own options, such as -platform offscreen, are taken as well.\n"
+         "On Qt before 6.5, in a Wayland session, the window runs through XWayland unless\n"
+         "QT_QPA_PLATFORM or -platform chooses; QT_QPA_PLATFORM=wayland runs it natively.\n";
 }
 
 }  // namespace rotalux

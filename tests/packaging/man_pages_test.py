@@ -10,11 +10,13 @@
   subsection; every option that `rotalux-virtual-fan --help` lists is among
   the OPTIONS of rotalux-virtual-fan(1), and every other it names is in the
   page.
+- Every option that `rotalux --help` names is in rotalux(1), and every
+  environment variable it names is under its ENVIRONMENT.
 - The exit statuses each page lists are those its program's help names.
 
 It needs groff (Debian package groff-base) and lexgrog (man-db).
 
-Usage: man_pages_test.py MAN_DIR ROTALUX_CLI ROTALUX_VIRTUAL_FAN
+Usage: man_pages_test.py MAN_DIR ROTALUX_CLI ROTALUX_VIRTUAL_FAN ROTALUX
 """
 import gzip
 import os
@@ -28,11 +30,14 @@ PAGES = ("rotalux", "rotalux-cli", "rotalux-virtual-fan")
 # An option as a program's help or a page names it: -o, --start-line.
 OPTION = re.compile(r"(?<![\w-])--?[A-Za-z][\w-]*")
 
+# An environment variable as a help names it: QT_QPA_PLATFORM.
+VARIABLE = re.compile(r"\b[A-Z][A-Z0-9]*_[A-Z0-9_]+\b")
+
 # What groff -Tutf8 may draw for a '-' or a quote on other systems.
 PLAIN = str.maketrans({"\u2010": "-", "\u2011": "-", "\u2212": "-",
                        "\u2018": "'", "\u2019": "'", "\u201c": '"', "\u201d": '"'})
 
-MAN_DIR = CLI = VIRTUAL_FAN = None
+MAN_DIR = CLI = VIRTUAL_FAN = WINDOW = None
 
 
 def run(*command, stdin=None):
@@ -144,6 +149,7 @@ class ManPages(unittest.TestCase):
         cls.cli_help = help_text(CLI, "--help")
         cls.commands = cli_commands(cls.cli_help)
         cls.fan_help = help_text(VIRTUAL_FAN, "--help")
+        cls.window_help = help_text(WINDOW, "--help")
 
     def test_the_tool_lists_commands(self):
         # Guards the checks below against a help whose layout they misread.
@@ -221,6 +227,18 @@ class ManPages(unittest.TestCase):
             with self.subTest(option=option):
                 self.assertTrue(has_option(page.text, option), f"{option} is not in the page")
 
+    def test_every_option_and_variable_of_the_window_is_in_its_page(self):
+        page = self.pages["rotalux"]
+        for option in sorted(options_in(self.window_help)):
+            with self.subTest(option=option):
+                self.assertTrue(has_option(page.text, option), f"{option} is not in the page")
+        variables = set(VARIABLE.findall(self.window_help))
+        # Guards the check below against a help it misreads.
+        self.assertIn("QT_QPA_PLATFORM", variables)
+        for variable in sorted(variables):
+            with self.subTest(variable=variable):
+                self.assertIn(variable, page.sections.get("ENVIRONMENT", ""))
+
     def test_exit_statuses(self):
         for name, help_output in (("rotalux-cli", self.cli_help),
                                   ("rotalux-virtual-fan", self.fan_help)):
@@ -229,7 +247,7 @@ class ManPages(unittest.TestCase):
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 4:
+    if len(sys.argv) != 5:
         sys.exit(__doc__)
-    MAN_DIR, CLI, VIRTUAL_FAN = sys.argv[1:]
+    MAN_DIR, CLI, VIRTUAL_FAN, WINDOW = sys.argv[1:]
     unittest.main(argv=sys.argv[:1], verbosity=2)
