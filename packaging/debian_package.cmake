@@ -59,7 +59,8 @@ set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # are built in. Qt's own dialogs and buttons speak Chinese in Chinese mode
 # with Qt's translations, and stay English without. In a Wayland session Qt
 # runs the window as a native Wayland client only with its Wayland platform
-# plugin, and through XWayland without.
+# plugin, and through XWayland without (as Rotalux starts it on a Qt before
+# 6.5 where there is an XWayland, unless the user chose a platform).
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
   "fonts-wqy-microhei | fonts-noto-cjk | fonts-wqy-zenhei, qt6-translations-l10n, qt6-wayland")
 set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA

@@ -9,10 +9,10 @@ namespace rotalux {
 // The environment variables by which Qt chooses its platform; each unset
 // (nullopt) or its value.
 struct PlatformEnvironment {
-  std::optional<std::string> qtPlatform;      // QT_QPA_PLATFORM
-  std::optional<std::string> waylandDisplay;  // WAYLAND_DISPLAY
-  std::optional<std::string> sessionType;     // XDG_SESSION_TYPE
-  std::optional<std::string> display;         // DISPLAY: XWayland's, in a Wayland session
+  std::optional<std::string> qtPlatform{};      // QT_QPA_PLATFORM
+  std::optional<std::string> waylandDisplay{};  // WAYLAND_DISPLAY
+  std::optional<std::string> sessionType{};     // XDG_SESSION_TYPE
+  std::optional<std::string> display{};         // DISPLAY: XWayland's, in a Wayland session
 };
 
 enum class WindowPlatform { kQtChoice, kXWayland };
