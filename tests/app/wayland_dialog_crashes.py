@@ -77,6 +77,8 @@ def main():
     start = time.monotonic()
     counted, crashes, runs = 0, 0, 0
     with tempfile.TemporaryDirectory() as base:
+        # Without the protocol log, which the count does not read: logging
+        # every request slows weston's answers, as no user's compositor is.
         with wayland_session(base, "log") as (env, folders, logs):
             while counted < cycles:
                 runs += 1

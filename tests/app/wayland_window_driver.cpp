@@ -371,13 +371,15 @@ std::deque<Step> ReopenSteps(QWidget& window) {
 
 // Each cycle opens the editor, the About box and the Open dialog in turn
 // and closes each as soon as it shows, with no wait for frames in flight; a
-// line on stdout tells each cycle done.
+// line on stdout tells each cycle done. Only the first waits for the main
+// window to show: on Qt 6.4 a window that nothing repaints may count as not
+// exposed for good once a frame of it was acknowledged late.
 std::deque<Step> DialogSteps(QWidget& window, int cycles) {
-  std::deque<Step> steps;
+  auto openEditor = [&window] { Press(Child<QAbstractButton>(&window, "BtnEditor")); };
+  std::deque<Step> steps = {
+      {"the main window", [&window] { return Exposed(&window); }, openEditor}};
   for (int cycle = 1; cycle <= cycles; ++cycle) {
     const std::deque<Step> oneCycle = {
-        {"the main window", [&window] { return Exposed(&window); },
-         [&window] { Press(Child<QAbstractButton>(&window, "BtnEditor")); }},
         {"the editor", [] { return ShownWindow<QWidget>(IsEditor) != nullptr; },
          [] { Click(Child<QAbstractButton>(Editor(), "CancelBtn")); }, Closes::kAWindowAnyMoment},
         {"the editor to close", [] { return Editor() == nullptr; },
@@ -392,17 +394,20 @@ std::deque<Step> DialogSteps(QWidget& window, int cycles) {
            Click(buttons ? buttons->button(QDialogButtonBox::Cancel) : nullptr);
          },
          Closes::kAWindowAnyMoment},
+        // The last cycle's end closes the main window, and so the program.
         {"the Open dialog to close", [] { return VisibleWindow<QFileDialog>() == nullptr; },
-         [cycle] {
+         [&window, openEditor, cycle, cycles] {
            std::printf("cycle %d done\n", cycle);
            std::fflush(stdout);
-         }},
+           if (cycle < cycles)
+             openEditor();
+           else
+             Click(Child<QAbstractButton>(&window, "BtnExit"));
+         },
+         cycle < cycles ? Closes::kNothing : Closes::kAWindowAnyMoment},
     };
     steps.insert(steps.end(), oneCycle.begin(), oneCycle.end());
   }
-  steps.push_back({"the main window to exit", [&window] { return Exposed(&window); },
-                   [&window] { Click(Child<QAbstractButton>(&window, "BtnExit")); },
-                   Closes::kAWindowAnyMoment});
   return steps;
 }
 
