@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""Checks every #include of src/ and cli/ against the layer table of README.md.
+"""Checks every #include of src/ and cli/ against the layer table of DEVELOPING.md.
 
 The table, under the heading "## Layers", has one row per folder: the folder in
 backticks, then the folders it may include (also in backticks, by their name
@@ -75,12 +75,12 @@ def check_file(path, root, layers, subsystems):
 
 
 def check(root):
-    layers = read_layers(root / "README.md")
+    layers = read_layers(root / "DEVELOPING.md")
     if not layers:
-        return [f"README.md: no layer table under '{HEADING}'"]
+        return [f"DEVELOPING.md: no layer table under '{HEADING}'"]
     subsystems = {p.name for p in (root / "src").iterdir() if p.is_dir()}
     faults = [
-        f"src/{name}/: not in the layer table of README.md"
+        f"src/{name}/: not in the layer table of DEVELOPING.md"
         for name in sorted(subsystems)
         if f"src/{name}" not in layers
     ]

@@ -43,7 +43,7 @@ GOOD = {
 class LayerCheckTest(unittest.TestCase):
     def run_checker(self, extra=None, readme=README):
         with tempfile.TemporaryDirectory() as root:
-            files = {"README.md": readme, **GOOD, **(extra or {})}
+            files = {"DEVELOPING.md": readme, **GOOD, **(extra or {})}
             for name, text in files.items():
                 path = pathlib.Path(root, name)
                 path.parent.mkdir(parents=True, exist_ok=True)
@@ -80,7 +80,7 @@ class LayerCheckTest(unittest.TestCase):
 
     def test_a_folder_missing_from_the_table_fails(self):
         status, faults = self.run_checker({"src/editor/grid.h": '#include "table/table.h"\n'})
-        self.assertEqual((status, faults), (1, ["src/editor/: not in the layer table of README.md"]))
+        self.assertEqual((status, faults), (1, ["src/editor/: not in the layer table of DEVELOPING.md"]))
 
     def test_a_readme_without_the_table_fails(self):
         status, faults = self.run_checker(readme="# A tree\n")
