@@ -1,12 +1,14 @@
 #!/usr/bin/env python3
-"""Checks every #include of src/ and cli/ against the layer table of DEVELOPING.md.
+"""Checks every #include of src/ and cli/ against the layer table of docs/DEVELOPING.md.
 
 The table, under the heading "## Layers", has one row per folder: the folder in
-backticks, then the folders it may include (also in backticks, by their name
-under src/) and the libraries it may use (`Qt`, `hidapi`, `udev`). A folder may
-always include its own files. Prints FILE:LINE: REASON for each include against
-the table, and for a folder of src/ that the table does not name; exits 1 when
-there is any.
+backticks (`src/x/`, a folder inside one such as `src/x/y/`, or `cli/`), then the
+folders it may include (also in backticks, by their path under src/: `x`, `x/y`)
+and the libraries it may use (`Qt`, `hidapi`, `udev`). A folder named lets in
+every folder inside it that has no row of its own; a file belongs to the deepest
+row that holds it, and may always include the files of that row. Prints
+FILE:LINE: REASON for each include against the table, and for a folder of source
+files that no row holds; exits 1 when there is any.
 
 Usage: check_layers.py SOURCE_DIR
 """
@@ -15,8 +17,9 @@ import pathlib
 import re
 import sys
 
+GUIDE = "docs/DEVELOPING.md"
 HEADING = "## Layers"
-ROW = re.compile(r"^\|\s*`((?:src/)?[a-z_]+)/`\s*\|(.*)\|\s*$")
+ROW = re.compile(r"^\|\s*`((?:src/)?[a-z_]+(?:/[a-z_]+)*)/`\s*\|(.*)\|\s*$")
 NAME = re.compile(r"`([^`]+)`")
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 # The libraries a row may name, by the headers that use them.
@@ -28,11 +31,11 @@ LIBRARIES = {
 SOURCE_SUFFIXES = {".h", ".cpp"}
 
 
-def read_layers(readme):
-    """{folder: allowed names}, folder as "src/x" or "cli"."""
+def read_layers(guide):
+    """{folder: allowed names}, folder as "src/x", "src/x/y" or "cli"."""
     layers = {}
     in_section = False
-    for line in readme.read_text(encoding="utf-8").splitlines():
+    for line in guide.read_text(encoding="utf-8").splitlines():
         if line.startswith("## "):
             in_section = line.strip() == HEADING
             continue
@@ -42,15 +45,22 @@ def read_layers(readme):
     return layers
 
 
-def folder_of(path, root):
-    parts = path.relative_to(root).parts
-    return "/".join(parts[:2]) if parts[0] == "src" else parts[0]
+def row_of(folder, layers):
+    """The deepest row holding `folder` ("src/x/y/z"), or None."""
+    parts = folder.split("/")
+    for end in range(len(parts), 0, -1):
+        candidate = "/".join(parts[:end])
+        if candidate in layers:
+            return candidate
+    return None
 
 
-def check_file(path, root, layers, subsystems):
-    folder = folder_of(path, root)
-    allowed = layers[folder]
-    own = folder.split("/")[-1]
+def is_within(folder, name):
+    return folder == name or folder.startswith(name + "/")
+
+
+def check_file(path, root, row, layers, subsystems):
+    allowed = layers[row]
     shown = path.relative_to(root)
     lines = path.read_text(encoding="utf-8", errors="replace").splitlines()
     for number, line in enumerate(lines, start=1):
@@ -61,33 +71,39 @@ def check_file(path, root, layers, subsystems):
         if quote == "<":
             for library, header in LIBRARIES.items():
                 if header.match(target) and library not in allowed:
-                    yield f"{shown}:{number}: {folder}/ may not use {library} (<{target}>)"
+                    yield f"{shown}:{number}: {row}/ may not use {library} (<{target}>)"
             continue
         if "/" not in target:
             continue
-        into = target.split("/")[0]
-        if into == own:
-            continue
-        if into not in subsystems:
+        if target.split("/")[0] not in subsystems:
             yield f'{shown}:{number}: "{target}" is not in a folder of src/'
-        elif into not in allowed:
-            yield f'{shown}:{number}: {folder}/ may not include {into}/ ("{target}")'
+            continue
+        into = row_of("src/" + target.rsplit("/", 1)[0], layers)
+        if into == row:
+            continue
+        into_name = into.removeprefix("src/") if into else target.rsplit("/", 1)[0]
+        if not any(is_within(into_name, name) for name in allowed):
+            yield f'{shown}:{number}: {row}/ may not include {into_name}/ ("{target}")'
 
 
 def check(root):
-    layers = read_layers(root / "DEVELOPING.md")
+    layers = read_layers(root / GUIDE)
     if not layers:
-        return [f"DEVELOPING.md: no layer table under '{HEADING}'"]
+        return [f"{GUIDE}: no layer table under '{HEADING}'"]
     subsystems = {p.name for p in (root / "src").iterdir() if p.is_dir()}
-    faults = [
-        f"src/{name}/: not in the layer table of DEVELOPING.md"
-        for name in sorted(subsystems)
-        if f"src/{name}" not in layers
-    ]
+    faults = []
+    files = []
     for top in ("src", "cli"):
         for path in sorted((root / top).rglob("*")):
-            if path.suffix in SOURCE_SUFFIXES and folder_of(path, root) in layers:
-                faults.extend(check_file(path, root, layers, subsystems))
+            if path.suffix not in SOURCE_SUFFIXES:
+                continue
+            folder = path.parent.relative_to(root).as_posix()
+            files.append((path, folder, row_of(folder, layers)))
+    unheld = sorted({folder for _, folder, row in files if row is None})
+    faults.extend(f"{folder}/: not in the layer table of {GUIDE}" for folder in unheld)
+    for path, _, row in files:
+        if row is not None:
+            faults.extend(check_file(path, root, row, layers, subsystems))
     return faults
 
 

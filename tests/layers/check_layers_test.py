@@ -17,9 +17,10 @@ README = """# A tree
 |---|---|
 | `src/table/` | nothing |
 | `src/render/` | `table` |
-| `src/device/` | `table`, `Qt` |
+| `src/device/` | `table`, `device/io`, `Qt` |
+| `src/device/io/` | `table` |
 | `src/platform/` | `device`, `hidapi`, `udev` |
-| `src/fakes/` | `device` |
+| `src/fakes/` | `device/io` |
 | `src/app/` | `table`, `device`, `platform`, `Qt` |
 | `cli/` | `table`, `render`, `device`, `platform`, `fakes`, `Qt` |
 
@@ -33,8 +34,10 @@ GOOD = {
     "src/render/render.h": '#include "render/glyphs.h"\n#include "table/table.h"\n',
     "src/device/qt_timer.h": '#include <QTimer>\n#include "table/table.h"\n',
     "src/platform/hid.cpp": '#include <hidapi/hidapi.h>\n#include <libudev.h>\n',
-    "src/fakes/fan.h": '#include "device/qt_timer.h"\n',
-    "src/app/window.cpp": '#include "platform/hid.h"\n#include <QWidget>\n',
+    "src/device/io/port.h": '#include "table/table.h"\n#include "device/io/gate.h"\n',
+    "src/device/io/gate/wait.h": '#include "device/io/port.h"\n',
+    "src/fakes/fan.h": '#include "device/io/port.h"\n#include "device/io/gate/wait.h"\n',
+    "src/app/window.cpp": '#include "platform/hid.h"\n#include <QWidget>\n#include "device/io/port.h"\n',
     "cli/main.cpp": '#include "commands.h"\n#include "device/qt_timer.h"\n#include <QString>\n'
                     '#include "fakes/fan.h"\n',
 }
@@ -43,7 +46,7 @@ GOOD = {
 class LayerCheckTest(unittest.TestCase):
     def run_checker(self, extra=None, readme=README):
         with tempfile.TemporaryDirectory() as root:
-            files = {"DEVELOPING.md": readme, **GOOD, **(extra or {})}
+            files = {"docs/DEVELOPING.md": readme, **GOOD, **(extra or {})}
             for name, text in files.items():
                 path = pathlib.Path(root, name)
                 path.parent.mkdir(parents=True, exist_ok=True)
@@ -73,6 +76,12 @@ class LayerCheckTest(unittest.TestCase):
              "src/device/monitor.cpp:1: src/device/ may not use udev (<libudev.h>)"),
             ("src/app/main.cpp", '#include "fakes/fan.h"\n',
              'src/app/main.cpp:1: src/app/ may not include fakes/ ("fakes/fan.h")'),
+            ("src/device/io/read.cpp", '#include "device/qt_timer.h"\n',
+             'src/device/io/read.cpp:1: src/device/io/ may not include device/ ("device/qt_timer.h")'),
+            ("src/fakes/link.h", '#include "device/link.h"\n',
+             'src/fakes/link.h:1: src/fakes/ may not include device/ ("device/link.h")'),
+            ("src/device/io/timer.cpp", "#include <QTimer>\n",
+             "src/device/io/timer.cpp:1: src/device/io/ may not use Qt (<QTimer>)"),
         ]
         for name, text, fault in cases:
             with self.subTest(name=name):
@@ -80,7 +89,7 @@ class LayerCheckTest(unittest.TestCase):
 
     def test_a_folder_missing_from_the_table_fails(self):
         status, faults = self.run_checker({"src/editor/grid.h": '#include "table/table.h"\n'})
-        self.assertEqual((status, faults), (1, ["src/editor/: not in the layer table of DEVELOPING.md"]))
+        self.assertEqual((status, faults), (1, ["src/editor/: not in the layer table of docs/DEVELOPING.md"]))
 
     def test_a_readme_without_the_table_fails(self):
         status, faults = self.run_checker(readme="# A tree\n")
