@@ -7,8 +7,8 @@
 #include "commands.h"
 #include "fan_list_text.h"
 #include "platform/hidapi_backend.h"
-#include "transfer/fan_access_text.h"
-#include "transfer/fan_discovery.h"
+#include "transfer/fans/fan_access_text.h"
+#include "transfer/fans/fan_discovery.h"
 
 namespace rotalux::cli {
 

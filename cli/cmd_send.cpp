@@ -35,10 +35,10 @@
 #include "platform/udev_monitor.h"
 #include "row_text_notes.h"
 #include "table/message_table.h"
-#include "transfer/download_progress_text.h"
-#include "transfer/fan_access_text.h"
-#include "transfer/fan_discovery.h"
-#include "transfer/fan_group_download.h"
+#include "transfer/fans/fan_access_text.h"
+#include "transfer/fans/fan_discovery.h"
+#include "transfer/fans/fan_group_download.h"
+#include "transfer/session/download_progress_text.h"
 
 namespace rotalux::cli {
 

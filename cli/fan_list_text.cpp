@@ -8,7 +8,7 @@
 #include "commands.h"
 #include "files/shown_path.h"
 #include "files/utf8.h"
-#include "transfer/fan_access_text.h"
+#include "transfer/fans/fan_access_text.h"
 
 namespace rotalux::cli {
 

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "transfer/fan_access_text.h"
-#include "transfer/fan_choice.h"
+#include "transfer/fans/fan_access_text.h"
+#include "transfer/fans/fan_choice.h"
 
 namespace rotalux {
 

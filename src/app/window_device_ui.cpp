@@ -4,7 +4,7 @@
 
 #include "app/status_bar.h"
 #include "prompts/prompts.h"
-#include "transfer/download_progress_text.h"
+#include "transfer/session/download_progress_text.h"
 
 namespace rotalux {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "transfer/device_ui.h"
+#include "transfer/session/device_ui.h"
 
 namespace rotalux {
 

@@ -5,11 +5,11 @@
 
 #include "fan/payloads.h"
 #include "table/table_types.h"
-#include "transfer/device_notifications.h"
-#include "transfer/fan_choice.h"
-#include "transfer/fan_group_download.h"
-#include "transfer/unopened_fan_notices.h"
-#include "transfer/usb_timer.h"
+#include "transfer/fans/fan_choice.h"
+#include "transfer/fans/fan_group_download.h"
+#include "transfer/fans/unopened_fan_notices.h"
+#include "transfer/hid_io/device_notifications.h"
+#include "transfer/session/usb_timer.h"
 
 namespace rotalux {
 

@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "fan/fan_answer.h"
-#include "transfer/device_notifications.h"
-#include "transfer/hid_device.h"
+#include "transfer/hid_io/device_notifications.h"
+#include "transfer/hid_io/hid_device.h"
 
 namespace rotalux {
 

@@ -2,8 +2,8 @@
 
 #include <memory>
 
-#include "transfer/hid_device.h"
-#include "transfer/write_gate.h"
+#include "transfer/hid_io/hid_device.h"
+#include "transfer/hid_io/write_gate.h"
 
 namespace rotalux {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "transfer/hid_device.h"
+#include "transfer/hid_io/hid_device.h"
 
 namespace rotalux {
 

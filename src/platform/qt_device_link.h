@@ -4,8 +4,8 @@
 #include <utility>
 
 #include "platform/qt_usb_timer.h"
-#include "transfer/device_link.h"
-#include "transfer/usb_timer.h"
+#include "transfer/session/device_link.h"
+#include "transfer/session/usb_timer.h"
 
 namespace rotalux {
 

@@ -5,7 +5,7 @@
 #include <functional>
 #include <optional>
 
-#include "transfer/usb_timer.h"
+#include "transfer/session/usb_timer.h"
 
 namespace rotalux {
 

@@ -4,7 +4,7 @@
 #include <functional>
 #include <memory>
 
-#include "transfer/device_notifications.h"
+#include "transfer/hid_io/device_notifications.h"
 
 struct udev;
 struct udev_monitor;

@@ -18,9 +18,9 @@
 #include "fake_fans/simulated_hid.h"
 #include "platform/hidapi_backend.h"
 #include "platform/qt_device_link.h"
-#include "transfer/fan_discovery.h"
-#include "transfer/fan_group_download.h"
-#include "transfer/hid_link.h"
+#include "transfer/fans/fan_discovery.h"
+#include "transfer/fans/fan_group_download.h"
+#include "transfer/hid_io/hid_link.h"
 
 namespace rotalux {
 namespace {

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "transfer/fan_access_text.h"
+#include "transfer/fans/fan_access_text.h"
 
 namespace rotalux::cli {
 namespace {

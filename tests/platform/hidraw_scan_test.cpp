@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "transfer/hid_link.h"
+#include "transfer/hid_io/fan_match.h"
 
 namespace rotalux {
 namespace {

@@ -9,11 +9,11 @@
 #include <vector>
 
 #include "fan/fan_protocol.h"
-#include "transfer/device_notifications.h"
-#include "transfer/device_ui.h"
-#include "transfer/report_reader.h"
-#include "transfer/report_transfer.h"
-#include "transfer/usb_timer.h"
+#include "transfer/hid_io/device_notifications.h"
+#include "transfer/hid_io/report_reader.h"
+#include "transfer/session/device_ui.h"
+#include "transfer/session/report_transfer.h"
+#include "transfer/session/usb_timer.h"
 
 namespace rotalux::testing {
 

@@ -1,4 +1,4 @@
-#include "transfer/device_link.h"
+#include "transfer/session/device_link.h"
 
 #include <gtest/gtest.h>
 

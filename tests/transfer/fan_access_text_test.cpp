@@ -1,4 +1,4 @@
-#include "transfer/fan_access_text.h"
+#include "transfer/fans/fan_access_text.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "transfer/fan_discovery.h"
+#include "transfer/fans/fan_discovery.h"
 
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "fake_fans/simulated_hid.h"
-#include "transfer/hid_link.h"
+#include "transfer/hid_io/hid_link.h"
 
 namespace rotalux {
 namespace {

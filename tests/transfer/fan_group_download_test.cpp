@@ -1,4 +1,4 @@
-#include "transfer/fan_group_download.h"
+#include "transfer/fans/fan_group_download.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,7 @@
 
 #include "fake_fans/simulated_hid.h"
 #include "support/transfer_doubles.h"
-#include "transfer/fan_access_text.h"
+#include "transfer/fans/fan_access_text.h"
 
 namespace rotalux {
 namespace {

@@ -1,4 +1,4 @@
-#include "transfer/read_data_thread.h"
+#include "transfer/hid_io/read_data_thread.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <memory>
 #include <mutex>
 
-#include "transfer/hid_link.h"
-#include "transfer/report_reader.h"
+#include "transfer/hid_io/hid_link.h"
+#include "transfer/hid_io/report_reader.h"
 
 namespace rotalux {
 namespace {

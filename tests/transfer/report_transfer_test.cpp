@@ -7,7 +7,7 @@
 
 #include "fake_fans/simulated_hid.h"
 #include "support/transfer_doubles.h"
-#include "transfer/device_link.h"
+#include "transfer/session/device_link.h"
 
 namespace rotalux {
 namespace {

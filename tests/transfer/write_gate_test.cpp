@@ -1,4 +1,4 @@
-#include "transfer/write_gate.h"
+#include "transfer/hid_io/write_gate.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "transfer/fan_choice.h"
+#include "transfer/fans/fan_choice.h"
 
 #include <algorithm>
 

@@ -1,4 +1,4 @@
-#include "transfer/read_data_thread.h"
+#include "transfer/hid_io/read_data_thread.h"
 
 namespace rotalux {
 

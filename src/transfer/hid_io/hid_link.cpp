@@ -1,7 +1,9 @@
-#include "transfer/hid_link.h"
+#include "transfer/hid_io/hid_link.h"
 
 #include <cerrno>
 #include <utility>
+
+#include "transfer/hid_io/fan_match.h"
 
 namespace rotalux {
 

@@ -8,11 +8,11 @@
 #include <vector>
 
 #include "fan/payloads.h"
-#include "transfer/device_ui.h"
-#include "transfer/hid_link.h"
-#include "transfer/input_report.h"
-#include "transfer/report_reader.h"
-#include "transfer/usb_timer.h"
+#include "transfer/hid_io/hid_link.h"
+#include "transfer/hid_io/input_report.h"
+#include "transfer/hid_io/report_reader.h"
+#include "transfer/session/device_ui.h"
+#include "transfer/session/usb_timer.h"
 
 namespace rotalux {
 

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "transfer/device_ui.h"
+#include "transfer/session/device_ui.h"
 
 namespace rotalux {
 

@@ -4,7 +4,7 @@
 #include <memory>
 #include <thread>
 
-#include "transfer/report_reader.h"
+#include "transfer/hid_io/report_reader.h"
 
 namespace rotalux {
 

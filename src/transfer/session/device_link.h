@@ -2,12 +2,12 @@
 
 #include <utility>
 
-#include "transfer/device_notifications.h"
-#include "transfer/device_ui.h"
-#include "transfer/hid_link.h"
-#include "transfer/read_data_thread.h"
-#include "transfer/report_transfer.h"
-#include "transfer/usb_timer.h"
+#include "transfer/hid_io/device_notifications.h"
+#include "transfer/hid_io/hid_link.h"
+#include "transfer/hid_io/read_data_thread.h"
+#include "transfer/session/device_ui.h"
+#include "transfer/session/report_transfer.h"
+#include "transfer/session/usb_timer.h"
 
 namespace rotalux {
 

@@ -1,4 +1,4 @@
-#include "transfer/report_transfer.h"
+#include "transfer/session/report_transfer.h"
 
 #include <algorithm>
 #include <stdexcept>

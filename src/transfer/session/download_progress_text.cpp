@@ -1,4 +1,4 @@
-#include "transfer/download_progress_text.h"
+#include "transfer/session/download_progress_text.h"
 
 namespace rotalux {
 

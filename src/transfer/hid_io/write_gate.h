@@ -5,7 +5,7 @@
 #include <memory>
 #include <mutex>
 
-#include "transfer/hid_device.h"
+#include "transfer/hid_io/hid_device.h"
 
 namespace rotalux {
 

@@ -1,4 +1,4 @@
-#include "transfer/read_event.h"
+#include "transfer/hid_io/read_event.h"
 
 namespace rotalux {
 

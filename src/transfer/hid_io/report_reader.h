@@ -5,8 +5,8 @@
 #include <functional>
 #include <memory>
 
-#include "transfer/hid_link.h"
-#include "transfer/input_report.h"
+#include "transfer/hid_io/hid_link.h"
+#include "transfer/hid_io/input_report.h"
 
 namespace rotalux {
 

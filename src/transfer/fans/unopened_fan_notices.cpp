@@ -1,4 +1,4 @@
-#include "transfer/unopened_fan_notices.h"
+#include "transfer/fans/unopened_fan_notices.h"
 
 namespace rotalux {
 

@@ -7,12 +7,12 @@
 #include <vector>
 
 #include "fan/payloads.h"
-#include "transfer/device_link.h"
-#include "transfer/device_notifications.h"
-#include "transfer/device_ui.h"
-#include "transfer/fan_discovery.h"
-#include "transfer/report_transfer.h"
-#include "transfer/usb_timer.h"
+#include "transfer/fans/fan_discovery.h"
+#include "transfer/hid_io/device_notifications.h"
+#include "transfer/session/device_link.h"
+#include "transfer/session/device_ui.h"
+#include "transfer/session/report_transfer.h"
+#include "transfer/session/usb_timer.h"
 
 namespace rotalux {
 

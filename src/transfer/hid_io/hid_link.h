@@ -6,9 +6,8 @@
 #include <mutex>
 #include <string>
 
-#include "transfer/fan_discovery.h"
-#include "transfer/hid_device.h"
-#include "transfer/read_event.h"
+#include "transfer/hid_io/hid_device.h"
+#include "transfer/hid_io/read_event.h"
 
 namespace rotalux {
 

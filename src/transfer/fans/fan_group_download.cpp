@@ -1,9 +1,9 @@
-#include "transfer/fan_group_download.h"
+#include "transfer/fans/fan_group_download.h"
 
 #include <algorithm>
 #include <utility>
 
-#include "transfer/fan_access_text.h"
+#include "transfer/fans/fan_access_text.h"
 
 namespace rotalux {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "transfer/fan_discovery.h"
+#include "transfer/fans/fan_discovery.h"
 
 namespace rotalux {
 

@@ -1,4 +1,4 @@
-#include "transfer/report_reader.h"
+#include "transfer/hid_io/report_reader.h"
 
 namespace rotalux {
 

@@ -3,7 +3,8 @@
 #include <string>
 #include <vector>
 
-#include "transfer/hid_device.h"
+#include "transfer/hid_io/fan_match.h"
+#include "transfer/hid_io/hid_device.h"
 
 namespace rotalux {
 
@@ -20,13 +21,6 @@ struct FanEntry {
   // replugs into the same socket, or its node when it has none.
   const std::string& Name() const { return port.empty() ? path : port; }
 };
-
-// Only the vendor and product ids tell the fan from other HID interfaces.
-bool IsFan(const HidDeviceInfo& device);
-
-// Whether `selector`, a node or a port path, names the interface at `path`
-// and `port`; an empty selector names any.
-bool IsSelected(const std::string& selector, const std::string& path, const std::string& port);
 
 // Every fan present now, in enumeration order, each tried for whether this
 // process may open it.
