@@ -1,5 +1,6 @@
 #include "arguments.h"
 
+#include "commands.h"
 #include "files/shown_path.h"
 
 namespace rotalux::cli {

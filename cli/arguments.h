@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "numbers.h"
+#include "command_line/numbers.h"
 #include "table/table_types.h"
 
 namespace rotalux::cli {

@@ -23,11 +23,11 @@
 #include <vector>
 
 #include "arguments.h"
+#include "command_line/fan_fault_options.h"
 #include "commands.h"
 #include "fake_fans/payload_digest.h"
 #include "fake_fans/simulated_hid.h"
 #include "fan/download_image.h"
-#include "fan_fault_options.h"
 #include "files/message_file_loader.h"
 #include "files/shown_path.h"
 #include "platform/hidapi_backend.h"

@@ -3,14 +3,10 @@
 #include <string>
 #include <vector>
 
+#include "command_line/argument_list.h"
+#include "command_line/exit_status.h"
+
 namespace rotalux::cli {
-
-// Exit statuses shared by every subcommand.
-inline constexpr int kExitOk = 0;
-inline constexpr int kExitFailure = 1;
-inline constexpr int kExitUsage = 2;
-
-using Arguments = std::vector<std::string>;
 
 struct Command {
   const char* name;

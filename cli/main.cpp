@@ -62,6 +62,7 @@ void PrintCommandHelp(const Command& command) {
 }  // namespace rotalux::cli
 
 int main(int argc, char** argv) {
+  using namespace rotalux;
   using namespace rotalux::cli;
   // Past a file-size limit a write then fails with EFBIG and is reported,
   // instead of the signal ending the program halfway through a file.

@@ -5,9 +5,9 @@
 #include <string>
 #include <string_view>
 
-#include "commands.h"
+#include "command_line/argument_list.h"
 
-namespace rotalux::cli {
+namespace rotalux {
 
 // A whole decimal number within least..most; none for anything else.
 std::optional<int> ParseNumber(std::string_view text, int least, int most);
@@ -20,4 +20,4 @@ std::optional<double> ParseDecimal(const std::string& text);
 // `i` moves onto it.
 std::optional<int> NumberOption(const Arguments& args, std::size_t& i, int least, int most);
 
-}  // namespace rotalux::cli
+}  // namespace rotalux

@@ -1,9 +1,9 @@
-#include "numbers.h"
+#include "command_line/numbers.h"
 
 #include <charconv>
 #include <stdexcept>
 
-namespace rotalux::cli {
+namespace rotalux {
 
 std::optional<int> ParseNumber(std::string_view text, int least, int most) {
   int value = 0;
@@ -28,4 +28,4 @@ std::optional<int> NumberOption(const Arguments& args, std::size_t& i, int least
   return i + 1 < args.size() ? ParseNumber(args[++i], least, most) : std::nullopt;
 }
 
-}  // namespace rotalux::cli
+}  // namespace rotalux

@@ -1,10 +1,10 @@
-#include "fan_fault_options.h"
+#include "command_line/fan_fault_options.h"
 
 #include <optional>
 
-#include "numbers.h"
+#include "command_line/numbers.h"
 
-namespace rotalux::cli {
+namespace rotalux {
 
 namespace {
 constexpr int kMostReports = 1 << 30;
@@ -31,4 +31,4 @@ FaultOption TakeFanFaultOption(const Arguments& args, std::size_t& i, FanFaults&
   return FaultOption::Taken;
 }
 
-}  // namespace rotalux::cli
+}  // namespace rotalux

@@ -12,14 +12,16 @@
 #include <system_error>
 #include <vector>
 
+#include "command_line/argument_list.h"
+#include "command_line/exit_status.h"
+#include "command_line/fan_fault_options.h"
+#include "command_line/numbers.h"
 #include "fake_fans/payload_digest.h"
 #include "fake_fans/uhid_fan.h"
 #include "fake_fans/virtual_fan.h"
-#include "fan_fault_options.h"
 #include "files/shown_path.h"
-#include "numbers.h"
 
-namespace rotalux::cli {
+namespace rotalux {
 namespace {
 
 constexpr char kName[] = "rotalux-virtual-fan";
@@ -173,10 +175,10 @@ int Run(const FanOptions& options) {
 }
 
 }  // namespace
-}  // namespace rotalux::cli
+}  // namespace rotalux
 
 int main(int argc, char** argv) {
-  using namespace rotalux::cli;
+  using namespace rotalux;
   const Arguments args(argv + 1, argv + argc);
   if (!args.empty() && (args[0] == "--help" || args[0] == "-h")) {
     PrintHelp();

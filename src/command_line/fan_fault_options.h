@@ -3,10 +3,10 @@
 #include <cstddef>
 #include <string>
 
-#include "commands.h"
+#include "command_line/argument_list.h"
 #include "fan/fan_answer.h"
 
-namespace rotalux::cli {
+namespace rotalux {
 
 // The options by which a fan made of software misbehaves, the same for
 // `rotalux-virtual-fan` and `rotalux-cli send --simulated-fan`; reports are
@@ -27,4 +27,4 @@ enum class FaultOption {
 FaultOption TakeFanFaultOption(const Arguments& args, std::size_t& i, FanFaults& faults,
                                std::string& error);
 
-}  // namespace rotalux::cli
+}  // namespace rotalux
