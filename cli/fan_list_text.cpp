@@ -1,48 +1,54 @@
 #include "fan_list_text.h"
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
-#include <string_view>
+#include <nlohmann/json.hpp>
 
 #include "commands.h"
 #include "files/shown_path.h"
-#include "files/utf8.h"
 #include "transfer/fans/fan_access_text.h"
 
 namespace rotalux::cli {
 
 namespace {
 
-// A JSON string of the bytes; one that is not part of valid UTF-8 (a device
-// may report any bytes as its serial) becomes U+FFFD.
-std::string JsonString(std::string_view text) {
-  std::string json = "\"";
-  while (!text.empty()) {
-    char32_t codePoint = 0;
-    const std::size_t length = DecodeUtf8(text, codePoint);
-    if (length == 0) {
-      json += "\uFFFD";
-      text.remove_prefix(1);
-      continue;
-    }
-    if (codePoint == '"' || codePoint == '\\') {
-      json += '\\';
-      json += static_cast<char>(codePoint);
-    } else if (codePoint < 0x20) {
-      char escape[sizeof "\\u0000"];
-      std::snprintf(escape, sizeof escape, "\\u%04x", static_cast<unsigned>(codePoint));
-      json += escape;
-    } else {
-      json.append(text.substr(0, length));
-    }
-    text.remove_prefix(length);
-  }
-  return json + "\"";
+// Keys keep the order they are set in.
+using Json = nlohmann::ordered_json;
+
+// The JSON text of a value. Bytes that are not valid UTF-8 (a device may
+// report any bytes as its serial) become U+FFFD, one for each ill-formed
+// sequence, rather than failing the list.
+std::string JsonText(const Json& value) {
+  return value.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
-std::string JsonStringOrNull(const std::string& text) {
-  return text.empty() ? "null" : JsonString(text);
+// An object on one line, "{"key": value, ...}": the list has always shown one
+// fan a line, which nlohmann's own layouts, all on one line or every key on a
+// line of its own, do not.
+std::string ObjectLine(const Json& object) {
+  std::string line = "{";
+  for (const auto& [key, value] : object.items()) {
+    if (line.size() > 1) line += ", ";
+    line += JsonText(key) + ": " + JsonText(value);
+  }
+  return line + "}";
+}
+
+Json StringOrNull(const std::string& text) {
+  return text.empty() ? Json(nullptr) : Json(text);
+}
+
+Json FanObject(const FanEntry& fan) {
+  Json object;
+  object["node"] = fan.path;
+  object["port"] = StringOrNull(fan.port);
+  object["serial"] = StringOrNull(fan.serial);
+  object["ready"] = fan.Ready();
+  if (!fan.Ready()) {
+    object["reason"] = std::strerror(fan.openError);
+    object["fix"] = FanFix(fan.openError);
+  }
+  return object;
 }
 
 }  // namespace
@@ -58,14 +64,7 @@ std::string FanListJson(const std::vector<FanEntry>& fans) {
   std::string json = "[";
   for (const FanEntry& fan : fans) {
     if (json.size() > 1) json += ",";
-    json += "\n  {\"node\": " + JsonString(fan.path) + ", \"port\": " + JsonStringOrNull(fan.port) +
-            ", \"serial\": " + JsonStringOrNull(fan.serial) +
-            ", \"ready\": " + (fan.Ready() ? "true" : "false");
-    if (!fan.Ready()) {
-      json += ", \"reason\": " + JsonString(std::strerror(fan.openError)) +
-              ", \"fix\": " + JsonString(FanFix(fan.openError));
-    }
-    json += "}";
+    json += "\n  " + ObjectLine(FanObject(fan));
   }
   return json + (fans.empty() ? "]" : "\n]");
 }

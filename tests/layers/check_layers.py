@@ -4,11 +4,11 @@
 The table, under the heading "## Layers", has one row per folder: the folder in
 backticks (`src/x/`, a folder inside one such as `src/x/y/`, or `cli/`), then the
 folders it may include (also in backticks, by their path under src/: `x`, `x/y`)
-and the libraries it may use (`Qt`, `hidapi`, `udev`). A folder named lets in
-every folder inside it that has no row of its own; a file belongs to the deepest
-row that holds it, and may always include the files of that row. Prints
-FILE:LINE: REASON for each include against the table, and for a folder of source
-files that no row holds; exits 1 when there is any.
+and the libraries it may use (`Qt`, `hidapi`, `udev`, `nlohmann_json`). A folder
+named lets in every folder inside it that has no row of its own; a file belongs
+to the deepest row that holds it, and may always include the files of that row.
+Prints FILE:LINE: REASON for each include against the table, and for a folder of
+source files that no row holds; exits 1 when there is any.
 
 Usage: check_layers.py SOURCE_DIR
 """
@@ -27,6 +27,7 @@ LIBRARIES = {
     "Qt": re.compile(r"^Qt?[A-Z][A-Za-z]*(/|$)"),
     "hidapi": re.compile(r"^hidapi/"),
     "udev": re.compile(r"^libudev\.h$"),
+    "nlohmann_json": re.compile(r"^nlohmann/"),
 }
 SOURCE_SUFFIXES = {".h", ".cpp"}
 

@@ -22,7 +22,7 @@ README = """# A tree
 | `src/platform/` | `device`, `hidapi`, `udev` |
 | `src/fakes/` | `device/io` |
 | `src/app/` | `table`, `device`, `platform`, `Qt` |
-| `cli/` | `table`, `render`, `device`, `platform`, `fakes`, `Qt` |
+| `cli/` | `table`, `render`, `device`, `platform`, `fakes`, `Qt`, `nlohmann_json` |
 
 ## Next section
 
@@ -39,7 +39,7 @@ GOOD = {
     "src/fakes/fan.h": '#include "device/io/port.h"\n#include "device/io/gate/wait.h"\n',
     "src/app/window.cpp": '#include "platform/hid.h"\n#include <QWidget>\n#include "device/io/port.h"\n',
     "cli/main.cpp": '#include "commands.h"\n#include "device/qt_timer.h"\n#include <QString>\n'
-                    '#include "fakes/fan.h"\n',
+                    '#include "fakes/fan.h"\n#include <nlohmann/json.hpp>\n',
 }
 
 
@@ -82,6 +82,8 @@ class LayerCheckTest(unittest.TestCase):
              'src/fakes/link.h:1: src/fakes/ may not include device/ ("device/link.h")'),
             ("src/device/io/timer.cpp", "#include <QTimer>\n",
              "src/device/io/timer.cpp:1: src/device/io/ may not use Qt (<QTimer>)"),
+            ("src/app/fans.cpp", "#include <nlohmann/json.hpp>\n",
+             "src/app/fans.cpp:1: src/app/ may not use nlohmann_json (<nlohmann/json.hpp>)"),
         ]
         for name, text, fault in cases:
             with self.subTest(name=name):
