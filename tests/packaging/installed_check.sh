@@ -27,6 +27,8 @@ cd "$work"
 
 check "rotalux-cli --version" [ "$(rotalux-cli --version)" = "rotalux-cli $version" ]
 check "rotalux --version" [ "$(rotalux --version)" = "rotalux $version" ]
+check "rotalux-virtual-fan --version" \
+  [ "$(rotalux-virtual-fan --version)" = "rotalux-virtual-fan $version" ]
 
 # Chinese mode needs glibc's CP936 converter; the glyphs are built in.
 rotalux-cli render --mode cn "中文ABC" >render.txt
