@@ -35,10 +35,12 @@
 #include "platform/udev_monitor.h"
 #include "row_text_notes.h"
 #include "table/message_table.h"
+#include "transfer/fans/download_end_texts.h"
 #include "transfer/fans/fan_access_text.h"
 #include "transfer/fans/fan_discovery.h"
 #include "transfer/fans/fan_group_download.h"
 #include "transfer/session/download_progress_text.h"
+#include "transfer/session/link_texts.h"
 
 namespace rotalux::cli {
 
@@ -78,12 +80,12 @@ class TerminalUi : public DeviceUi {
  public:
   TerminalUi() : drawsBar_(isatty(STDERR_FILENO)) {}
 
-  void ShowUsbStatus(const std::string&) override {}
-  void ShowMessage(const std::string&) override {}
+  void ShowUsbState(UsbState) override {}
+  void ShowEnd(const std::vector<DownloadOutcome>&) override {}
 
-  void ShowBox(const std::string& text, const std::string& caption) override {
-    EndBar();
-    std::fprintf(stderr, "rotalux-cli: %s (%s)\n", text.c_str(), caption.c_str());
+  void ShowNotificationsFailed() override { ShowBox(kNotificationsFailedText, kFanBoxCaption); }
+  void ShowWriteError(const WriteError& error) override {
+    ShowBox(WriteErrorText(error), kWriteErrorCaption);
   }
 
   void ShowProgress(const DownloadProgress& progress) override {
@@ -97,6 +99,11 @@ class TerminalUi : public DeviceUi {
   }
 
  private:
+  void ShowBox(const std::string& text, const std::string& caption) {
+    EndBar();
+    std::fprintf(stderr, "rotalux-cli: %s (%s)\n", text.c_str(), caption.c_str());
+  }
+
   const bool drawsBar_;
   bool barShown_ = false;
 };
@@ -221,16 +228,12 @@ std::optional<std::vector<FanEntry>> ChosenFans(const SendOptions& options, HidB
 }
 
 // One fan's result: its name, how its download ended, its reports and time.
-std::string OutcomeLine(const FanOutcome& outcome) {
-  std::string how = outcome.state == FanOutcome::State::Succeeded ? kDownloadSucceededText
-                    : outcome.failure.starts_with("USB download failed")
-                        ? outcome.failure
-                        : "USB download failed: " + outcome.failure;
+std::string OutcomeLine(const DownloadOutcome& outcome) {
   char figures[64];
   std::snprintf(figures, sizeof figures, " (reports: %d of %d, elapsed: %.3f s)",
-                outcome.reportsWritten, outcome.reportCount,
+                outcome.reportsSent, outcome.reportCount,
                 std::chrono::duration<double>(outcome.elapsed).count());
-  return ShownPath(outcome.fan.Name()) + ": " + how + figures;
+  return ShownPath(outcome.fan) + ": " + OutcomeSentence(outcome) + figures;
 }
 
 // The download to each fan chosen at once, one result line per fan;
@@ -256,11 +259,11 @@ int SendToFans(const SendOptions& options, Fans& fans, const DownloadImage& imag
   ui.EndBar();
 
   bool allTookIt = true;
-  for (const FanOutcome& outcome : group.Outcomes()) {
+  for (const DownloadOutcome& outcome : group.Outcomes()) {
     std::string line = OutcomeLine(outcome);
-    if (fans.Simulated()) line += " sha256: " + fans.ReceivedSha256(outcome.fan.path);
+    if (fans.Simulated()) line += " sha256: " + fans.ReceivedSha256(outcome.node);
     std::printf("%s\n", line.c_str());
-    allTookIt = allTookIt && outcome.state == FanOutcome::State::Succeeded;
+    allTookIt = allTookIt && outcome.result == DownloadResult::Done;
   }
   return allTookIt ? kExitOk : kExitFailure;
 }

@@ -1,27 +1,37 @@
 #include "app/window_device_ui.h"
 
 #include <QString>
+#include <optional>
+#include <string>
 
 #include "app/status_bar.h"
 #include "prompts/prompts.h"
+#include "transfer/fans/download_end_texts.h"
 #include "transfer/session/download_progress_text.h"
+#include "transfer/session/link_texts.h"
 
 namespace rotalux {
 
-void WindowDeviceUi::ShowUsbStatus(const std::string& text) {
-  statusBar_.SetUsbState(QString::fromStdString(text));
+void WindowDeviceUi::ShowUsbState(UsbState state) {
+  statusBar_.SetUsbState(QString::fromStdString(UsbStateText(state)));
 }
 
-void WindowDeviceUi::ShowBox(const std::string& text, const std::string& caption) {
-  prompts_.ShowBox(text, caption);
+void WindowDeviceUi::ShowNotificationsFailed() {
+  prompts_.ShowBox(kNotificationsFailedText, kFanBoxCaption);
 }
 
-void WindowDeviceUi::ShowMessage(const std::string& text) {
-  prompts_.ShowMessage(text);
+void WindowDeviceUi::ShowWriteError(const WriteError& error) {
+  prompts_.ShowBox(WriteErrorText(error), kWriteErrorCaption);
 }
 
 void WindowDeviceUi::ShowProgress(const DownloadProgress& progress) {
   statusBar_.SetProgress(QString::fromStdString(DownloadProgressText(progress)));
+}
+
+void WindowDeviceUi::ShowEnd(const std::vector<DownloadOutcome>& outcomes) {
+  if (const std::optional<std::string> message = EndMessage(outcomes)) {
+    prompts_.ShowMessage(*message);
+  }
 }
 
 }  // namespace rotalux

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "transfer/session/device_ui.h"
 
 namespace rotalux {
@@ -14,10 +16,11 @@ class WindowDeviceUi : public DeviceUi {
   WindowDeviceUi(UsbStatusBar& statusBar, Prompts& prompts)
       : statusBar_(statusBar), prompts_(prompts) {}
 
-  void ShowUsbStatus(const std::string& text) override;
-  void ShowBox(const std::string& text, const std::string& caption) override;
-  void ShowMessage(const std::string& text) override;
+  void ShowUsbState(UsbState state) override;
+  void ShowNotificationsFailed() override;
+  void ShowWriteError(const WriteError& error) override;
   void ShowProgress(const DownloadProgress& progress) override;
+  void ShowEnd(const std::vector<DownloadOutcome>& outcomes) override;
 
  private:
   UsbStatusBar& statusBar_;

@@ -33,13 +33,16 @@ constexpr double kTwoFansBoundMs = 1.05 * kEightLineReports * 5;
 class QuietUi : public DeviceUi {
  public:
   explicit QuietUi(QEventLoop& loop) : loop_(loop) {}
-  void ShowUsbStatus(const std::string&) override {}
-  void ShowBox(const std::string&, const std::string&) override { loop_.quit(); }
-  void ShowMessage(const std::string& text) override {
-    succeeded = text == kDownloadSucceededText;
+  void ShowUsbState(UsbState) override {}
+  void ShowNotificationsFailed() override { loop_.quit(); }
+  void ShowWriteError(const WriteError&) override { loop_.quit(); }
+  void ShowProgress(const DownloadProgress&) override {}
+  void ShowEnd(const std::vector<DownloadOutcome>& outcomes) override {
+    succeeded = std::all_of(outcomes.begin(), outcomes.end(), [](const DownloadOutcome& outcome) {
+      return outcome.result == DownloadResult::Done;
+    });
     loop_.quit();
   }
-  void ShowProgress(const DownloadProgress&) override {}
   bool succeeded = false;
 
  private:
@@ -94,12 +97,12 @@ void EightLineDownloadToTwoFansAtOnce(benchmark::State& state) {
     group.onEnd = [&] { loop.quit(); };
     group.Start(DiscoverFans(hid), image);
     if (group.Running()) loop.exec();
-    const std::vector<FanOutcome>& outcomes = group.Outcomes();
+    const std::vector<DownloadOutcome> outcomes = group.Outcomes();
     const bool everyFanTookIt =
         outcomes.size() == 2 &&
-        std::all_of(outcomes.begin(), outcomes.end(), [&](const FanOutcome& outcome) {
-          return outcome.state == FanOutcome::State::Succeeded &&
-                 hid.ReceivedReports(outcome.fan.path).size() == kEightLineReports;
+        std::all_of(outcomes.begin(), outcomes.end(), [&](const DownloadOutcome& outcome) {
+          return outcome.result == DownloadResult::Done &&
+                 hid.ReceivedReports(outcome.node).size() == kEightLineReports;
         });
     if (!ui.succeeded || !everyFanTookIt) {
       state.SkipWithError("the download did not succeed on both fans");

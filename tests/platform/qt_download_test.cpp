@@ -10,6 +10,8 @@
 #include "fake_fans/simulated_hid.h"
 #include "platform/qt_device_link.h"
 #include "support/transfer_doubles.h"
+#include "transfer/session/download_texts.h"
+#include "transfer/session/link_texts.h"
 
 namespace rotalux {
 namespace {
@@ -21,13 +23,9 @@ using testing::TestImage;
 class EndingUi : public RecordingUi {
  public:
   explicit EndingUi(QEventLoop& loop) : loop_(loop) {}
-  void ShowMessage(const std::string& text) override {
-    RecordingUi::ShowMessage(text);
+  void ShowEnd(const std::vector<DownloadOutcome>& outcomes) override {
+    RecordingUi::ShowEnd(outcomes);
     loop_.quit();
-  }
-  void ShowProgress(const DownloadProgress& progress) override {
-    RecordingUi::ShowProgress(progress);
-    if (progress.state == DownloadProgress::State::Stopped) loop_.quit();
   }
 
  private:

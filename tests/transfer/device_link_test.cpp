@@ -8,6 +8,8 @@
 
 #include "fake_fans/simulated_hid.h"
 #include "support/transfer_doubles.h"
+#include "transfer/session/download_texts.h"
+#include "transfer/session/link_texts.h"
 
 namespace rotalux {
 namespace {

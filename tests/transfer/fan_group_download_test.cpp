@@ -13,7 +13,9 @@
 
 #include "fake_fans/simulated_hid.h"
 #include "support/transfer_doubles.h"
+#include "transfer/fans/download_end_texts.h"
 #include "transfer/fans/fan_access_text.h"
+#include "transfer/session/download_texts.h"
 
 namespace rotalux {
 namespace {
@@ -110,9 +112,9 @@ TEST_F(FanGroupDownloadTest, EveryFanTakesTheWholeImageAndOneSuccessMessageEndsT
   EXPECT_EQ(endsAfterMessages, std::vector<std::size_t>{1});
   EXPECT_TRUE(ui.boxes.empty());
   ASSERT_EQ(group.Outcomes().size(), paths.size());
-  for (const FanOutcome& outcome : group.Outcomes()) {
-    EXPECT_EQ(outcome.state, FanOutcome::State::Succeeded) << outcome.fan.Name();
-    EXPECT_EQ(outcome.reportsWritten, ReportCount(image));
+  for (const DownloadOutcome& outcome : group.Outcomes()) {
+    EXPECT_EQ(outcome.result, DownloadResult::Done) << outcome.fan;
+    EXPECT_EQ(outcome.reportsSent, ReportCount(image));
     EXPECT_EQ(outcome.reportCount, ReportCount(image));
   }
   ASSERT_FALSE(ui.progresses.empty());
@@ -128,7 +130,10 @@ TEST_F(FanGroupDownloadTest, EveryFanTakesTheWholeImageAndOneSuccessMessageEndsT
 // image, and the end message names the first alone.
 struct FailingFan {
   const char* name = "";
+  DownloadResult result = DownloadResult::Done;
   FanBehaviour behaviour{};
+  // The outcome's reason, and the text made from the outcome.
+  int reason = 0;
   std::string failure{};
   int reportsWritten = 0;
   // Unplugs the fan once it has received this many reports.
@@ -161,14 +166,18 @@ TEST_P(FanGroupDownloadFailingFanTest, FailsThatFanAloneAndNamesItInTheEndMessag
 
   EXPECT_EQ(hid.ReceivedBytes(good), image);
   ASSERT_EQ(group.Outcomes().size(), 2u);
-  const FanOutcome& failed = group.Outcomes()[0];
-  EXPECT_EQ(failed.state, FanOutcome::State::Failed);
-  EXPECT_EQ(failed.failure, c.failure);
-  EXPECT_EQ(failed.reportsWritten, c.reportsWritten);
+  const DownloadOutcome failed = group.Outcomes()[0];
+  EXPECT_EQ(failed.result, c.result);
+  EXPECT_EQ(failed.fan, "1-1");
+  EXPECT_EQ(failed.node, failing);
+  EXPECT_EQ(failed.reason, c.reason);
+  EXPECT_EQ(failed.reportCount, ReportCount(image));
+  EXPECT_EQ(OutcomeText(failed), c.failure);
+  EXPECT_EQ(failed.reportsSent, c.reportsWritten);
   if (c.elapsed) {
     EXPECT_EQ(failed.elapsed, *c.elapsed);
   }
-  EXPECT_EQ(group.Outcomes()[1].state, FanOutcome::State::Succeeded);
+  EXPECT_EQ(group.Outcomes()[1].result, DownloadResult::Done);
   EXPECT_EQ(ui.messages, Messages{"USB download failed on 1 of 2 fans:\n1-1: " + c.failure});
   EXPECT_EQ(endsAfterMessages, std::vector<std::size_t>{1});
   EXPECT_EQ(ui.boxes, c.boxes);
@@ -181,12 +190,14 @@ INSTANTIATE_TEST_SUITE_P(
     Faults, FanGroupDownloadFailingFanTest,
     ::testing::Values(
         FailingFan{.name = "Unplugged",
+                   .result = DownloadResult::Unplugged,
                    .failure = kFanUnpluggedText,
                    .reportsWritten = 10,
                    .unplugAfter = 10},
         // It answers no report: it fails when the limit has passed since the
         // first one, written at the start.
         FailingFan{.name = "Silent",
+                   .result = DownloadResult::Silent,
                    .behaviour = Fan([](FanBehaviour& fan) { fan.faults.silentAfter = 0; }),
                    .failure = kDownloadUnansweredText,
                    .reportsWritten = 1,
@@ -194,12 +205,15 @@ INSTANTIATE_TEST_SUITE_P(
         // A dark report of the end block needs no answer, so the download
         // goes on to its end with a hole in the fan's memory.
         FailingFan{.name = "WrongEcho",
+                   .result = DownloadResult::WrongEcho,
                    .behaviour = Fan([](FanBehaviour& fan) {
                      fan.faults.wrongAnswer = WrongAnswer{4, kFirstEchoedByte};
                    }),
+                   .reason = 4,
                    .failure = WrongAnswerText(4),
                    .reportsWritten = 4},
         FailingFan{.name = "WriteFails",
+                   .result = DownloadResult::WriteFailed,
                    .behaviour = Fan([](FanBehaviour& fan) {
                      fan.failedWrites = {{51, WriteOutcome::FailedAtOnce}};
                    }),
@@ -207,11 +221,15 @@ INSTANTIATE_TEST_SUITE_P(
                    .reportsWritten = 80,
                    .boxes = {{"1-1: USB Writer Data Error:ERROR_IO_PENDING", "Quillmarsh"}}},
         FailingFan{.name = "MayNotBeOpened",
+                   .result = DownloadResult::CannotOpen,
                    .behaviour = Fan([](FanBehaviour& fan) { fan.openError = EACCES; }),
+                   .reason = EACCES,
                    .failure = kForbidden,
                    .reportsWritten = 0,
                    .elapsed = std::chrono::milliseconds(0)},
         FailingFan{.name = "RefusedAfterDiscovery",
+                   .result = DownloadResult::CannotOpen,
+                   .reason = EACCES,
                    .failure = kForbidden,
                    .reportsWritten = 0,
                    .beforeStart =
@@ -220,6 +238,7 @@ INSTANTIATE_TEST_SUITE_P(
                        }},
         FailingFan{
             .name = "GoneAfterDiscovery",
+            .result = DownloadResult::Unplugged,
             .failure = kFanUnpluggedText,
             .reportsWritten = 0,
             .beforeStart = [](SimulatedHid& hid, const std::string& path) { hid.Unplug(path); }}),
@@ -236,8 +255,10 @@ TEST_F(FanGroupDownloadTest, ProgressIsThatOfTheSlowestFanStillRunning) {
   ASSERT_TRUE(TickUntilReceived(fast, 40));
 
   // The unplugged fan wrote fewer reports, but it has ended.
-  ASSERT_EQ(group.Outcomes()[0].state, FanOutcome::State::Failed);
-  EXPECT_EQ(group.Outcomes()[0].reportsWritten, 4);
+  ASSERT_EQ(group.Outcomes().size(), 1u);
+  EXPECT_EQ(group.Outcomes()[0].fan, "1-1");
+  EXPECT_EQ(group.Outcomes()[0].result, DownloadResult::Unplugged);
+  EXPECT_EQ(group.Outcomes()[0].reportsSent, 4);
   EXPECT_EQ(Received(silent), 11);
   EXPECT_EQ(ui.progresses.back().state, DownloadProgress::State::Running);
   EXPECT_EQ(ui.progresses.back().reportsWritten, 11);
@@ -314,7 +335,15 @@ TEST_F(FanGroupDownloadTest, StopEndsEveryFanQuietlyAndTheGroupNoLongerRuns) {
   EXPECT_FALSE(group.Running());
   EXPECT_EQ((std::vector<int>{Received(paths[0]), Received(paths[1])}), received);
   EXPECT_TRUE(ui.messages.empty());
+  EXPECT_TRUE(ui.ends.empty());
   EXPECT_TRUE(endsAfterMessages.empty());
+  const std::vector<DownloadOutcome> outcomes = group.Outcomes();
+  ASSERT_EQ(outcomes.size(), paths.size());
+  for (std::size_t i = 0; i < paths.size(); ++i) {
+    EXPECT_EQ(outcomes[i].result, DownloadResult::Cancelled);
+    EXPECT_EQ(outcomes[i].node, paths[i]);
+    EXPECT_EQ(outcomes[i].reportsSent, received[i]);
+  }
   for (const auto& fan : fans) EXPECT_FALSE(fan->readers.Running());
 }
 

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
+#include <functional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -8,6 +10,8 @@
 #include "fake_fans/simulated_hid.h"
 #include "support/transfer_doubles.h"
 #include "transfer/session/device_link.h"
+#include "transfer/session/download_texts.h"
+#include "transfer/session/link_texts.h"
 
 namespace rotalux {
 namespace {
@@ -368,15 +372,6 @@ INSTANTIATE_TEST_SUITE_P(
                       WrongFan{"FourthAllWrong", {4, std::nullopt}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(WrongAnswerText, SaysWhatTheFirstReportAndALaterOneLacked) {
-  EXPECT_EQ(WrongAnswerText(1),
-            "USB download failed: the fan answered report 1 without the ready mark. Please check "
-            "the fan and send the data again.");
-  EXPECT_EQ(WrongAnswerText(40),
-            "USB download failed: the fan answered report 40 with the wrong echo. Please check "
-            "the fan and send the data again.");
-}
-
 TEST_F(ReportTransferTest, AnAnswerLimitOfFiftyMillisecondsFailsTheDownloadAtTheTenthSilentTick) {
   hid.AddFan(Fan([](FanBehaviour& fan) { fan.faults.silentAfter = 0; }));
   StartUp();
@@ -506,6 +501,112 @@ TEST_F(ReportTransferTest, FanThatFallsSilentIsShownAsWaitingAndThenAsRunningAga
 
   link.StartDownload(TestImage(1));
   EXPECT_EQ(ui.progresses.back().state, DownloadProgress::State::Running);
+}
+
+// Each way a download ends, on a one-line image of 80 reports whose end block
+// (reports 41 to 80) passes unanswered, with an answer limit of 50 ms: the
+// one outcome it ends in, its reports and its time on the test's clock from
+// the start. Report K goes out at the tick K - 1, 5 ms a tick.
+struct OutcomeCase {
+  const char* name = "";
+  FanBehaviour behaviour{};
+  // What the owner does once the fan has received this many reports.
+  int actAfter = 0;
+  std::function<void(DeviceLink&)> act{};
+  DownloadOutcome outcome{};
+};
+
+void PrintTo(const OutcomeCase& c, std::ostream* out) {
+  *out << c.name;
+}
+
+class ReportTransferOutcomeTest : public ReportTransferTest,
+                                  public ::testing::WithParamInterface<OutcomeCase> {};
+
+TEST_P(ReportTransferOutcomeTest, EndsInExactlyOneOutcomeWithItsReportsAndTime) {
+  const OutcomeCase& c = GetParam();
+  const std::string fan = hid.AddFan(c.behaviour);
+  StartUp();
+  link.Transfer().SetAnswerLimit(std::chrono::milliseconds(50));
+  link.StartDownload(TestImage(1));
+  if (c.act) {
+    ASSERT_TRUE(TickUntilReceived(fan, c.actAfter));
+    c.act(link);
+  }
+  TickUntilIdle();
+
+  ASSERT_EQ(ui.ends.size(), 1u);
+  EXPECT_EQ(ui.ends[0], std::vector<DownloadOutcome>{c.outcome});
+  EXPECT_FALSE(timer.Enabled());
+  EXPECT_FALSE(readers.Running());
+}
+
+constexpr int kImageReports = 2 * kReportsPerBlock;
+
+DownloadOutcome Ended(DownloadResult result, int reportsSent, std::chrono::milliseconds elapsed,
+                      int reason = 0) {
+  return {.result = result,
+          .reason = reason,
+          .reportsSent = reportsSent,
+          .reportCount = kImageReports,
+          .elapsed = elapsed};
+}
+
+using std::chrono::milliseconds;
+
+INSTANTIATE_TEST_SUITE_P(
+    Ends, ReportTransferOutcomeTest,
+    ::testing::Values(
+        // The tick after the last report finds every report answered.
+        OutcomeCase{.name = "Done",
+                    .outcome = Ended(DownloadResult::Done, kImageReports, milliseconds(400))},
+        OutcomeCase{.name = "NeverReady",
+                    .behaviour = Fan([](FanBehaviour& fan) { fan.faults.silentAfter = 0; }),
+                    .outcome = Ended(DownloadResult::Silent, 1, milliseconds(50))},
+        OutcomeCase{.name = "SilentAfterFive",
+                    .behaviour = Fan([](FanBehaviour& fan) { fan.faults.silentAfter = 5; }),
+                    .outcome = Ended(DownloadResult::Silent, 6, milliseconds(25 + 50))},
+        OutcomeCase{.name = "FirstWithoutReadyMark",
+                    .behaviour = Fan([](FanBehaviour& fan) {
+                      fan.faults.wrongAnswer = WrongAnswer{1, 1};
+                    }),
+                    .outcome = Ended(DownloadResult::WrongEcho, 1, milliseconds(50), 1)},
+        OutcomeCase{.name = "FourthWithTheWrongEcho",
+                    .behaviour = Fan([](FanBehaviour& fan) {
+                      fan.faults.wrongAnswer = WrongAnswer{4, kFirstEchoedByte};
+                    }),
+                    .outcome = Ended(DownloadResult::WrongEcho, 4, milliseconds(15 + 50), 4)},
+        // A lost report of the end block: the rest go on to the end.
+        OutcomeCase{
+            .name = "WriteFailed",
+            .behaviour = FailingFan(WriteOutcome::FailedAtOnce),
+            .outcome = Ended(DownloadResult::WriteFailed, kImageReports, milliseconds(400))},
+        // Its removal is noticed in the tick that wrote report 10.
+        OutcomeCase{.name = "Unplugged",
+                    .behaviour = Fan([](FanBehaviour& fan) { fan.faults.unplugAt = 10; }),
+                    .outcome = Ended(DownloadResult::Unplugged, 10, milliseconds(45))},
+        OutcomeCase{.name = "StoppedByItsOwner",
+                    .actAfter = 10,
+                    .act = [](DeviceLink& link) { link.StopDownload(); },
+                    .outcome = Ended(DownloadResult::Cancelled, 10, milliseconds(45))}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(ReportTransferTest, ADownloadStartedOverEndsCancelledAndTheNewOneEndsOnItsOwn) {
+  const std::string fan = hid.AddFan();
+  StartUp();
+  link.StartDownload(TestImage(1));
+  ASSERT_TRUE(TickUntilReceived(fan, 10));
+  link.StartDownload(TestImage(0));
+  ASSERT_EQ(ui.ends.size(), 1u);
+  EXPECT_EQ(ui.ends[0],
+            std::vector<DownloadOutcome>{Ended(DownloadResult::Cancelled, 10, milliseconds(45))});
+  TickUntilIdle();
+
+  ASSERT_EQ(ui.ends.size(), 2u);
+  ASSERT_EQ(ui.ends[1].size(), 1u);
+  EXPECT_EQ(ui.ends[1][0].result, DownloadResult::Done);
+  EXPECT_EQ(ui.ends[1][0].reportsSent, kReportsPerBlock);
+  EXPECT_EQ(ui.ends[1][0].reportCount, kReportsPerBlock);
 }
 
 TEST(ReportTransfer, StartDownloadRefusesAnImageThatIsNotARowOfPayloads) {

@@ -14,6 +14,7 @@
 #include "fake_fans/simulated_hid.h"
 #include "support/process_threads.h"
 #include "support/transfer_doubles.h"
+#include "transfer/fans/download_end_texts.h"
 #include "transfer/session/device_link.h"
 
 namespace rotalux {
@@ -141,7 +142,7 @@ TEST_F(TransferSoak, EveryDownloadEndsAndSucceedsOnlyWhenTheFanHasTheWholeImage)
     }
     hid.Behave(fan, behaviour);
     const std::size_t receivedBefore = hid.ReceivedReports(fan).size();
-    const std::size_t messagesBefore = ui.messages.size();
+    const std::size_t endsBefore = ui.ends.size();
     const std::size_t boxesBefore = ui.boxes.size();
 
     link.StartDownload(image);
@@ -166,12 +167,13 @@ TEST_F(TransferSoak, EveryDownloadEndsAndSucceedsOnlyWhenTheFanHasTheWholeImage)
     const auto received = hid.ReceivedBytes(fan);
     const std::vector<std::uint8_t> thisDownload(
         received.begin() + static_cast<long>(receivedBefore * kPayloadBytes), received.end());
-    const std::vector<std::string> ends(ui.messages.begin() + static_cast<long>(messagesBefore),
-                                        ui.messages.end());
+    ASSERT_EQ(ui.ends.size(), endsBefore + 1) << "a download ends exactly once";
+    ASSERT_EQ(ui.ends.back().size(), 1u);
+    const DownloadOutcome& end = ui.ends.back().front();
     const bool stopped = ui.progresses.back().state == DownloadProgress::State::Stopped;
-    ASSERT_EQ(ends.size() + (stopped ? 1 : 0), 1u) << "a download ends exactly once";
+    EXPECT_EQ(stopped, end.result == DownloadResult::Unplugged);
 
-    const bool succeeded = !stopped && ends.front() == kDownloadSucceededText;
+    const bool succeeded = end.result == DownloadResult::Done;
     if (succeeded) {
       ++successes;
       EXPECT_EQ(thisDownload, image) << "success without the whole image";
@@ -186,7 +188,7 @@ TEST_F(TransferSoak, EveryDownloadEndsAndSucceedsOnlyWhenTheFanHasTheWholeImage)
       EXPECT_FALSE(succeeded);
     }
     if (mustSucceed) {
-      EXPECT_TRUE(succeeded) << (stopped ? "stopped" : ends.front());
+      EXPECT_TRUE(succeeded) << OutcomeSentence(end);
     }
     EXPECT_TRUE(hid.ReceivedReports(secondFan).empty());
     if (::testing::Test::HasFailure()) return;

@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "transfer/fans/fan_access_text.h"
-
 namespace rotalux {
 
 // What the link of one fan shows, taken in by the group.
@@ -12,34 +10,30 @@ class FanGroupDownload::FanUi : public DeviceUi {
  public:
   FanUi(FanGroupDownload& group, std::size_t fan) : group_(group), fan_(fan) {}
 
-  void ShowUsbStatus(const std::string&) override {}
+  void ShowUsbState(UsbState) override {}
 
-  void ShowBox(const std::string& text, const std::string& caption) override {
-    group_.ui_.ShowBox(group_.outcomes_[fan_].fan.Name() + ": " + text, caption);
-  }
+  void ShowNotificationsFailed() override { group_.ui_.ShowNotificationsFailed(); }
 
-  void ShowMessage(const std::string& text) override {
-    if (text == kDownloadSucceededText) {
-      group_.FanEnded(fan_, FanOutcome::State::Succeeded, "");
-    } else {
-      group_.FanEnded(fan_, FanOutcome::State::Failed, text);
-    }
+  void ShowWriteError(const WriteError& error) override {
+    group_.ui_.ShowWriteError({error.outcome, Download().fan.Name()});
   }
 
   void ShowProgress(const DownloadProgress& progress) override {
-    FanOutcome& outcome = group_.outcomes_[fan_];
-    outcome.reportsWritten = progress.reportsWritten;
-    waiting = progress.state == DownloadProgress::State::Waiting;
-    if (progress.state == DownloadProgress::State::Stopped) {
-      group_.FanEnded(fan_, FanOutcome::State::Failed, kFanUnpluggedText);
-    } else if (progress.state == DownloadProgress::State::Running || waiting) {
+    FanDownload& download = Download();
+    download.reportsSent = progress.reportsWritten;
+    download.waiting = progress.state == DownloadProgress::State::Waiting;
+    if (progress.state == DownloadProgress::State::Running || download.waiting) {
       group_.ShowGroupProgress();
     }
   }
 
-  bool waiting = false;
+  void ShowEnd(const std::vector<DownloadOutcome>& outcomes) override {
+    group_.FanEnded(fan_, outcomes.front());
+  }
 
  private:
+  FanDownload& Download() { return group_.fans_[fan_]; }
+
   FanGroupDownload& group_;
   std::size_t fan_;
 };
@@ -59,18 +53,19 @@ void FanGroupDownload::Start(const std::vector<FanEntry>& fans, const DownloadIm
   // The links show on the fans' UIs: they go first.
   links_.clear();
   fanUis_.clear();
-  outcomes_.clear();
+  fans_.clear();
+  reportCount_ = ReportCount(image);
   startedAt_ = clock_.Now();
   running_ = true;
   starting_ = true;
   for (const FanEntry& fan : fans) {
-    outcomes_.push_back({fan, FanOutcome::State::Running, "", 0, ReportCount(image), {}});
+    fans_.push_back({fan});
     fanUis_.push_back(std::make_unique<FanUi>(*this, fanUis_.size()));
   }
   for (std::size_t i = 0; i < fans.size(); ++i) {
     const FanEntry& fan = fans[i];
     if (!fan.Ready()) {
-      FanEnded(i, FanOutcome::State::Failed, FanUnopenedLine(fan.path, fan.openError));
+      FanEnded(i, {.result = DownloadResult::CannotOpen, .reason = fan.openError});
       links_.push_back(nullptr);
       continue;
     }
@@ -78,9 +73,9 @@ void FanGroupDownload::Start(const std::vector<FanEntry>& fans, const DownloadIm
     DeviceLink& link = *links_.back();
     link.Link().BindTo(fan.path);
     if (!link.Link().OpenDevice()) {
-      FanEnded(i, FanOutcome::State::Failed, kFanUnpluggedText);
+      FanEnded(i, {.result = DownloadResult::Unplugged});
     } else if (!link.Link().WriteHandle()) {
-      FanEnded(i, FanOutcome::State::Failed, FanUnopenedLine(fan.path, link.Link().OpenError()));
+      FanEnded(i, {.result = DownloadResult::CannotOpen, .reason = link.Link().OpenError()});
     } else {
       link.Transfer().SetAnswerLimit(answerLimit);
       link.StartDownload(image);
@@ -96,9 +91,7 @@ void FanGroupDownload::Start(const std::vector<FanEntry>& fans, const DownloadIm
 
 void FanGroupDownload::OnDeviceChange(DeviceChange change) {
   for (std::size_t i = 0; i < links_.size(); ++i) {
-    if (links_[i] && outcomes_[i].state == FanOutcome::State::Running) {
-      links_[i]->OnDeviceChange(change);
-    }
+    if (links_[i] && !fans_[i].outcome) links_[i]->OnDeviceChange(change);
   }
 }
 
@@ -110,19 +103,28 @@ void FanGroupDownload::Stop() {
 }
 
 bool FanGroupDownload::Running() const {
-  // Stop leaves the outcomes of the fans it ended as they were.
-  return running_ && std::any_of(outcomes_.begin(), outcomes_.end(), [](const FanOutcome& outcome) {
-           return outcome.state == FanOutcome::State::Running;
-         });
+  return running_ && std::any_of(fans_.begin(), fans_.end(),
+                                 [](const FanDownload& download) { return !download.outcome; });
 }
 
-void FanGroupDownload::FanEnded(std::size_t fan, FanOutcome::State state, std::string failure) {
-  FanOutcome& outcome = outcomes_[fan];
-  if (!running_ || outcome.state != FanOutcome::State::Running) return;
-  outcome.state = state;
-  outcome.failure = std::move(failure);
+std::vector<DownloadOutcome> FanGroupDownload::Outcomes() const {
+  std::vector<DownloadOutcome> outcomes;
+  for (const FanDownload& download : fans_) {
+    if (download.outcome) outcomes.push_back(*download.outcome);
+  }
+  return outcomes;
+}
+
+void FanGroupDownload::FanEnded(std::size_t fan, DownloadOutcome outcome) {
+  FanDownload& download = fans_[fan];
+  if (download.outcome) return;
+  outcome.fan = download.fan.Name();
+  outcome.node = download.fan.path;
+  outcome.reportCount = reportCount_;
   outcome.elapsed = clock_.Now() - startedAt_;
-  if (starting_) return;
+  download.outcome = std::move(outcome);
+  // Stop ends the fans' downloads, but not the group with an end of its own.
+  if (!running_ || starting_) return;
   if (Running()) {
     ShowGroupProgress();
   } else {
@@ -132,56 +134,43 @@ void FanGroupDownload::FanEnded(std::size_t fan, FanOutcome::State state, std::s
 
 void FanGroupDownload::ShowGroupProgress() {
   if (!running_ || starting_) return;
-  const FanOutcome* slowest = nullptr;
-  bool waiting = false;
-  for (std::size_t i = 0; i < outcomes_.size(); ++i) {
-    const FanOutcome& outcome = outcomes_[i];
-    if (outcome.state != FanOutcome::State::Running) continue;
+  const FanDownload* slowest = nullptr;
+  for (const FanDownload& download : fans_) {
+    if (download.outcome) continue;
     // Of two fans as far as each other, a waiting one is the slower.
-    if (!slowest || outcome.reportsWritten < slowest->reportsWritten ||
-        (outcome.reportsWritten == slowest->reportsWritten && fanUis_[i]->waiting && !waiting)) {
-      slowest = &outcome;
-      waiting = fanUis_[i]->waiting;
+    if (!slowest || download.reportsSent < slowest->reportsSent ||
+        (download.reportsSent == slowest->reportsSent && download.waiting && !slowest->waiting)) {
+      slowest = &download;
     }
   }
   if (!slowest) return;
-  ui_.ShowProgress({waiting ? DownloadProgress::State::Waiting : DownloadProgress::State::Running,
-                    slowest->reportsWritten, slowest->reportCount});
+  ui_.ShowProgress(
+      {slowest->waiting ? DownloadProgress::State::Waiting : DownloadProgress::State::Running,
+       slowest->reportsSent, reportCount_});
 }
 
 void FanGroupDownload::EndGroup() {
   running_ = false;
-  const auto succeeded = [](const FanOutcome& outcome) {
-    return outcome.state == FanOutcome::State::Succeeded;
-  };
-  const auto slowest = std::min_element(
-      outcomes_.begin(), outcomes_.end(),
-      [](const FanOutcome& a, const FanOutcome& b) { return a.reportsWritten < b.reportsWritten; });
-  const int written = slowest == outcomes_.end() ? 0 : slowest->reportsWritten;
-  const int count = slowest == outcomes_.end() ? 0 : slowest->reportCount;
-  if (std::all_of(outcomes_.begin(), outcomes_.end(), succeeded)) {
-    ui_.ShowProgress({DownloadProgress::State::Succeeded, written, count});
-    ui_.ShowMessage(kDownloadSucceededText);
-  } else if (outcomes_.size() == 1 && outcomes_[0].failure == kFanUnpluggedText) {
+  const std::vector<DownloadOutcome> outcomes = Outcomes();
+  const auto slowest = std::min_element(outcomes.begin(), outcomes.end(),
+                                        [](const DownloadOutcome& a, const DownloadOutcome& b) {
+                                          return a.reportsSent < b.reportsSent;
+                                        });
+  const int sent = slowest == outcomes.end() ? 0 : slowest->reportsSent;
+  const int count = slowest == outcomes.end() ? 0 : slowest->reportCount;
+  const bool allDone = std::all_of(
+      outcomes.begin(), outcomes.end(),
+      [](const DownloadOutcome& outcome) { return outcome.result == DownloadResult::Done; });
+  if (allDone) {
+    ui_.ShowProgress({DownloadProgress::State::Succeeded, sent, count});
+  } else if (outcomes.size() == 1 && outcomes[0].result == DownloadResult::Unplugged) {
     // As with the one fan of the window: a removal ends the download quietly.
-    ui_.ShowProgress({DownloadProgress::State::Stopped, written, count});
+    ui_.ShowProgress({DownloadProgress::State::Stopped, sent, count});
   } else {
-    ui_.ShowProgress({DownloadProgress::State::Failed, written, count});
-    ui_.ShowMessage(outcomes_.size() == 1 ? outcomes_[0].failure : FansFailedText(outcomes_));
+    ui_.ShowProgress({DownloadProgress::State::Failed, sent, count});
   }
+  ui_.ShowEnd(outcomes);
   if (onEnd) onEnd();
-}
-
-std::string FansFailedText(const std::vector<FanOutcome>& outcomes) {
-  std::string lines;
-  int failed = 0;
-  for (const FanOutcome& outcome : outcomes) {
-    if (outcome.state != FanOutcome::State::Failed) continue;
-    ++failed;
-    lines += "\n" + outcome.fan.Name() + ": " + outcome.failure;
-  }
-  return "USB download failed on " + std::to_string(failed) + " of " +
-         std::to_string(outcomes.size()) + " fans:" + lines;
 }
 
 }  // namespace rotalux

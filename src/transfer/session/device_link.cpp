@@ -11,7 +11,7 @@ DeviceLink::DeviceLink(HidBackend& backend, UsbTimer& timer, const Clock& clock,
 void DeviceLink::StartUp(DeviceNotifications& notifications) {
   ShowConnection(link_.OpenDevice());
   if (!notifications.Register([this](DeviceChange change) { OnDeviceChange(change); })) {
-    ui_.ShowBox("Failed to Register Device Notifications", kFanBoxCaption);
+    ui_.ShowNotificationsFailed();
   }
 }
 
@@ -28,7 +28,7 @@ void DeviceLink::OnDeviceChange(DeviceChange change) {
           // handles. When it had to open them anew, the fan of a running
           // download went away and another, or the same one plugged in
           // again, has taken its place: that download is over.
-          if (link_.Openings() != openings) transfer_.StopDownload();
+          if (link_.Openings() != openings) transfer_.StopDownload(DownloadResult::Unplugged);
           return;
         }
       } else if (link_.OpenDevice()) {
@@ -39,13 +39,13 @@ void DeviceLink::OnDeviceChange(DeviceChange change) {
       }
       link_.ClearConnected();
       ShowConnection(false);
-      transfer_.StopDownload();
+      transfer_.StopDownload(DownloadResult::Unplugged);
       return;
   }
 }
 
 void DeviceLink::ShowConnection(bool connected) {
-  ui_.ShowUsbStatus(connected ? kUsbConnectedText : kUsbDisconnectText);
+  ui_.ShowUsbState(connected ? UsbState::Connected : UsbState::Disconnected);
 }
 
 }  // namespace rotalux

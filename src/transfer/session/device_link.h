@@ -40,8 +40,8 @@ class DeviceLink {
   void StartDownload(DownloadImage image) { transfer_.StartDownload(std::move(image)); }
   void CheckAnswer() { transfer_.CheckAnswer(); }
   void StopReadThread() { transfer_.StopReadThread(); }
-  // Ends a running download, its reader and its timer, without a message.
-  void StopDownload() { transfer_.StopDownload(); }
+  // Ends a running download, its reader and its timer: it ends Cancelled.
+  void StopDownload() { transfer_.StopDownload(DownloadResult::Cancelled); }
 
   HidLink& Link() { return link_; }
   ReportTransfer& Transfer() { return transfer_; }

@@ -1,15 +1,15 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include "transfer/hid_io/hid_device.h"
+#include "transfer/session/download_outcome.h"
 
 namespace rotalux {
 
-// The caption of the boxes about the fan.
-inline constexpr const char* kFanBoxCaption = "LED";
-
-// Texts of status panel 1.
-inline constexpr const char* kUsbConnectedText = "USB Connected.";
-inline constexpr const char* kUsbDisconnectText = "USB Disconnect.";
+// Whether the link has its fan, for status panel 1.
+enum class UsbState { Connected, Disconnected };
 
 // Where a download stands, for the progress shown beside the status texts.
 struct DownloadProgress {
@@ -25,19 +25,29 @@ struct DownloadProgress {
   int reportCount = 0;
 };
 
-// What the device link shows to the user. The window answers with its status
-// bar and message boxes; tests and the command-line tool record or print.
+// A report of a download that could not be written.
+struct WriteError {
+  WriteOutcome outcome = WriteOutcome::WaitFailed;
+  // The fan's name; empty for a link of its own, whose fan goes unnamed.
+  std::string fan;
+};
+
+// What the device link shows to the user, as values. The window answers with
+// its status bar and message boxes; tests and the command-line tool record or
+// print; each makes its texts from the values.
 class DeviceUi {
  public:
   virtual ~DeviceUi() = default;
 
-  // Status panel 1: "USB Connected." or "USB Disconnect.".
-  virtual void ShowUsbStatus(const std::string& text) = 0;
-  // A modal box with an OK button and a caption.
-  virtual void ShowBox(const std::string& text, const std::string& caption) = 0;
-  // The plain message box, OK button only, no caption of its own.
-  virtual void ShowMessage(const std::string& text) = 0;
+  virtual void ShowUsbState(UsbState state) = 0;
+  // The link will not hear of fans coming and going: a modal box.
+  virtual void ShowNotificationsFailed() = 0;
+  // A modal box, shown while the download waits.
+  virtual void ShowWriteError(const WriteError& error) = 0;
   virtual void ShowProgress(const DownloadProgress& progress) = 0;
+  // A download has ended: how, for each of its fans; a link of its own has
+  // one.
+  virtual void ShowEnd(const std::vector<DownloadOutcome>& outcomes) = 0;
 };
 
 }  // namespace rotalux

@@ -8,34 +8,6 @@
 
 namespace rotalux {
 
-namespace {
-
-constexpr const char* kWriteErrorCaption = "Quillmarsh";
-
-const char* WriteErrorText(WriteOutcome outcome) {
-  switch (outcome) {
-    case WriteOutcome::Written:
-      return nullptr;
-    case WriteOutcome::FailedAtOnce:
-      return "USB Writer Data Error:ERROR_IO_PENDING";
-    case WriteOutcome::FailedOnCompletion:
-      return "USB Writer Data Error:WAIT_OBJECT_0";
-    case WriteOutcome::TimedOut:
-      return "USB Writer Data timeout:WAIT_TIMEOUT";
-    case WriteOutcome::WaitFailed:
-      break;
-  }
-  return "USB Writer Data Error:default";
-}
-
-}  // namespace
-
-std::string WrongAnswerText(int report) {
-  const std::string what = report == 1 ? "without the ready mark" : "with the wrong echo";
-  return "USB download failed: the fan answered report " + std::to_string(report) + " " + what +
-         ". Please check the fan and send the data again.";
-}
-
 ReportTransfer::ReportTransfer(HidLink& link, UsbTimer& timer, const Clock& clock, DeviceUi& ui,
                                ReadThreadStarter startReader)
     : link_(link), USBTimer_(timer), clock_(clock), ui_(ui), startReader_(std::move(startReader)) {}
@@ -48,6 +20,8 @@ void ReportTransfer::StartDownload(DownloadImage image) {
   if (image.empty() || image.size() % kPayloadBytes != 0) {
     throw std::invalid_argument("a download image is a non-empty row of 8-byte payloads");
   }
+  // A download still running ends here: its owner has started another.
+  if (std::exchange(downloading_, false)) ui_.ShowEnd({Outcome(DownloadResult::Cancelled)});
   SendPosition_ = 0;
   image_ = std::move(image);
   if (!link_.Connected()) return;
@@ -60,6 +34,7 @@ void ReportTransfer::StartDownload(DownloadImage image) {
   downloading_ = true;
   fanOpening_.reset();
   lostReports_ = 0;
+  startedAt_ = clock_.Now();
   SendFirstReport();
 }
 
@@ -114,11 +89,11 @@ void ReportTransfer::WriteReport(const Report& report) {
   std::shared_ptr<HidHandle> handle =
       link_.FindDevice() && OnTheFanOfThisDownload() ? link_.WriteHandle() : nullptr;
   if (!handle) {
-    NoteLostReport(nullptr);
+    NoteLostReport(std::nullopt);
     return;
   }
   const WriteOutcome outcome = handle->Write(report, kWriteLimit);
-  if (outcome != WriteOutcome::Written) NoteLostReport(WriteErrorText(outcome));
+  if (outcome != WriteOutcome::Written) NoteLostReport(outcome);
 }
 
 bool ReportTransfer::OnTheFanOfThisDownload() {
@@ -129,28 +104,36 @@ bool ReportTransfer::OnTheFanOfThisDownload() {
   return *fanOpening_ == link_.Openings();
 }
 
-void ReportTransfer::NoteLostReport(const char* box) {
+void ReportTransfer::NoteLostReport(std::optional<WriteOutcome> failedWrite) {
   ++lostReports_;
-  if (box) ui_.ShowBox(box, kWriteErrorCaption);
+  if (failedWrite) ui_.ShowWriteError({*failedWrite, {}});
 }
 
 void ReportTransfer::FinishDownload() {
   // A report that never reached the fan leaves a hole in its memory: that
   // download has failed, even though every report was sent out.
   if (lostReports_ > 0) {
-    EndDownload(DownloadProgress::State::Failed, kDownloadFailedText);
+    EndDownload(DownloadProgress::State::Failed, DownloadResult::WriteFailed);
   } else {
-    EndDownload(DownloadProgress::State::Succeeded, kDownloadSucceededText);
+    EndDownload(DownloadProgress::State::Succeeded, DownloadResult::Done);
   }
 }
 
-void ReportTransfer::EndDownload(DownloadProgress::State state, const std::string& message) {
+void ReportTransfer::EndDownload(DownloadProgress::State state, DownloadResult result, int reason) {
   ++downloadNumber_;
   downloading_ = false;
   USBTimer_.SetEnabled(false);
   StopReadThread();
   ShowProgress(state);
-  ui_.ShowMessage(message);
+  ui_.ShowEnd({Outcome(result, reason)});
+}
+
+DownloadOutcome ReportTransfer::Outcome(DownloadResult result, int reason) const {
+  return {.result = result,
+          .reason = reason,
+          .reportsSent = SendPosition_ / kPayloadBytes,
+          .reportCount = ReportCount(image_),
+          .elapsed = clock_.Now() - startedAt_};
 }
 
 void ReportTransfer::StopReadThread() {
@@ -159,11 +142,14 @@ void ReportTransfer::StopReadThread() {
   ReadThread_.reset();
 }
 
-void ReportTransfer::StopDownload() {
+void ReportTransfer::StopDownload(DownloadResult why) {
   ++downloadNumber_;
   StopReadThread();
   USBTimer_.SetEnabled(false);
-  if (std::exchange(downloading_, false)) ShowProgress(DownloadProgress::State::Stopped);
+  if (std::exchange(downloading_, false)) {
+    ShowProgress(DownloadProgress::State::Stopped);
+    ui_.ShowEnd({Outcome(why)});
+  }
 }
 
 void ReportTransfer::ShowProgress(DownloadProgress::State state) {
@@ -176,10 +162,13 @@ bool ReportTransfer::StillWaiting() {
   const auto silence = clock_.Now() - lastReportAt_;
   if (silence >= answerLimit_) {
     const std::optional<int> wronglyAnswered = WronglyAnsweredReport();
-    EndDownload(DownloadProgress::State::Failed, lostReports_ > 0 ? kDownloadFailedText
-                                                 : wronglyAnswered
-                                                     ? WrongAnswerText(*wronglyAnswered)
-                                                     : kDownloadUnansweredText);
+    if (lostReports_ > 0) {
+      EndDownload(DownloadProgress::State::Failed, DownloadResult::WriteFailed);
+    } else if (wronglyAnswered) {
+      EndDownload(DownloadProgress::State::Failed, DownloadResult::WrongEcho, *wronglyAnswered);
+    } else {
+      EndDownload(DownloadProgress::State::Failed, DownloadResult::Silent);
+    }
     return false;
   }
   if (progressState_ == DownloadProgress::State::Running && silence >= kWaitingAfter) {

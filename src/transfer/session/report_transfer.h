@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
-#include <string>
 #include <vector>
 
 #include "fan/payloads.h"
@@ -12,6 +11,7 @@
 #include "transfer/hid_io/input_report.h"
 #include "transfer/hid_io/report_reader.h"
 #include "transfer/session/device_ui.h"
+#include "transfer/session/download_outcome.h"
 #include "transfer/session/usb_timer.h"
 
 namespace rotalux {
@@ -21,25 +21,13 @@ inline constexpr auto kWaitingAfter = std::chrono::seconds(3);
 // A fan that has not answered for this long has failed the download.
 inline constexpr auto kAnswerLimit = std::chrono::seconds(10);
 
-inline constexpr const char* kDownloadSucceededText = "USB download data successfully.";
-inline constexpr const char* kDownloadFailedText =
-    "USB download failed: some data could not be written to the fan. "
-    "Please check the fan and send the data again.";
-inline constexpr const char* kDownloadUnansweredText =
-    "USB download failed: the fan did not answer. "
-    "Please check the fan and send the data again.";
-
-// The end message of a download whose fan answered report `report` (from 1)
-// wrongly until the answer limit: the first without the ready mark, a later
-// one with an echo that differs.
-std::string WrongAnswerText(int report);
-
 // The download of an image to the fan, report by report: each report goes
 // out once the fan has answered the one before. Runs on the interface
 // thread; the owner of the UsbTimer calls CheckAnswer on its ticks.
-// Every download ends: in success, in failure, when the fan goes away, or
-// when a report stays unanswered for the answer limit; the reader stops
-// with it.
+// Every download ends in exactly one outcome, shown on the UI: Done,
+// WriteFailed when reports were lost, Silent or WrongEcho when a report stays
+// unanswered or answered wrongly for the answer limit, Unplugged or Cancelled
+// when it is stopped; the reader stops with it.
 class ReportTransfer {
  public:
   ReportTransfer(HidLink& link, UsbTimer& timer, const Clock& clock, DeviceUi& ui,
@@ -49,8 +37,9 @@ class ReportTransfer {
   ReportTransfer& operator=(const ReportTransfer&) = delete;
 
   // The send button's work once the preview has stopped and the image has
-  // been built: starts the download over, or does nothing more when no fan
-  // is connected. The image is a non-empty row of 8-byte payloads.
+  // been built: starts the download over, a running one ending Cancelled, or
+  // does nothing more when no fan is connected. The image is a non-empty row
+  // of 8-byte payloads.
   void StartDownload(DownloadImage image);
 
   // One tick's look at the fan's answer: writes the next report once the
@@ -61,9 +50,9 @@ class ReportTransfer {
   // Ends the report reader, waiting for it; nothing when none runs.
   void StopReadThread();
 
-  // Ends the download, its reader and its timer, without a message: the fan
-  // has gone, or the window closes.
-  void StopDownload();
+  // Ends the download, its reader and its timer, saying `why`: Unplugged
+  // when the fan has gone, Cancelled when the owner stops it.
+  void StopDownload(DownloadResult why);
 
   // How long a report may stay unanswered before the download fails.
   void SetAnswerLimit(std::chrono::milliseconds limit) { answerLimit_ = limit; }
@@ -78,9 +67,10 @@ class ReportTransfer {
   void SendNextReport();
   void WriteReport(const Report& report);
   bool OnTheFanOfThisDownload();
-  void NoteLostReport(const char* box);
+  void NoteLostReport(std::optional<WriteOutcome> failedWrite);
   void FinishDownload();
-  void EndDownload(DownloadProgress::State state, const std::string& message);
+  void EndDownload(DownloadProgress::State state, DownloadResult result, int reason = 0);
+  DownloadOutcome Outcome(DownloadResult result, int reason = 0) const;
   // The report waited on, numbered from 1, when the fan has answered it
   // with what the host cannot take.
   std::optional<int> WronglyAnsweredReport() const;
@@ -110,6 +100,7 @@ class ReportTransfer {
   // Reports of this download that did not reach the fan.
   int lostReports_ = 0;
   DownloadProgress::State progressState_ = DownloadProgress::State::Stopped;
+  std::chrono::steady_clock::time_point startedAt_;
   std::chrono::steady_clock::time_point lastReportAt_;
 };
 
