@@ -18,6 +18,7 @@
 #include "fake_fans/simulated_hid.h"
 #include "platform/hidapi_backend.h"
 #include "platform/qt_device_link.h"
+#include "support/loop_ending_ui.h"
 #include "transfer/fans/fan_discovery.h"
 #include "transfer/fans/fan_group_download.h"
 #include "transfer/hid_io/hid_link.h"
@@ -29,25 +30,14 @@ constexpr int kEightLineReports = 320;
 constexpr double kBoundMs = 1.1 * kEightLineReports * 5;
 constexpr double kTwoFansBoundMs = 1.05 * kEightLineReports * 5;
 
-// Ends the event loop when the download has ended, one way or another.
-class QuietUi : public DeviceUi {
- public:
-  explicit QuietUi(QEventLoop& loop) : loop_(loop) {}
-  void ShowUsbState(UsbState) override {}
-  void ShowNotificationsFailed() override { loop_.quit(); }
-  void ShowWriteError(const WriteError&) override { loop_.quit(); }
-  void ShowProgress(const DownloadProgress&) override {}
-  void ShowEnd(const std::vector<DownloadOutcome>& outcomes) override {
-    succeeded = std::all_of(outcomes.begin(), outcomes.end(), [](const DownloadOutcome& outcome) {
-      return outcome.result == DownloadResult::Done;
-    });
-    loop_.quit();
-  }
-  bool succeeded = false;
+using testing::LoopEndingUi;
 
- private:
-  QEventLoop& loop_;
-};
+// Whether the download `ui` saw last ended with every fan taking it.
+bool Succeeded(const LoopEndingUi& ui) {
+  return !ui.ends.empty() &&
+         std::all_of(ui.ends.back().begin(), ui.ends.back().end(),
+                     [](const DownloadOutcome& end) { return end.result == DownloadResult::Done; });
+}
 
 QCoreApplication& Application() {
   static int argc = 1;
@@ -64,12 +54,12 @@ void EightLineDownloadToAFanThatAnswersAtOnce(benchmark::State& state) {
     QEventLoop loop;
     SimulatedHid hid;
     const std::string fan = hid.AddFan();
-    QuietUi ui(loop);
+    LoopEndingUi ui(loop);
     QtDeviceLink link(hid, ui);
     link.StartUp(hid);
     link.StartDownload(image);
     loop.exec();
-    if (!ui.succeeded || hid.ReceivedReports(fan).size() != kEightLineReports) {
+    if (!Succeeded(ui) || hid.ReceivedReports(fan).size() != kEightLineReports) {
       state.SkipWithError("the download did not succeed");
     }
   }
@@ -90,7 +80,7 @@ void EightLineDownloadToTwoFansAtOnce(benchmark::State& state) {
     SimulatedHid hid;
     hid.AddFan();
     hid.AddFan();
-    QuietUi ui(loop);
+    LoopEndingUi ui(loop);
     SteadyClock clock;
     FanGroupDownload group(
         [&](DeviceUi& fanUi) { return std::make_unique<QtDeviceLink>(hid, fanUi); }, clock, ui);
@@ -104,7 +94,7 @@ void EightLineDownloadToTwoFansAtOnce(benchmark::State& state) {
           return outcome.result == DownloadResult::Done &&
                  hid.ReceivedReports(outcome.node).size() == kEightLineReports;
         });
-    if (!ui.succeeded || !everyFanTookIt) {
+    if (!Succeeded(ui) || !everyFanTookIt) {
       state.SkipWithError("the download did not succeed on both fans");
     }
   }

@@ -9,28 +9,16 @@
 
 #include "fake_fans/simulated_hid.h"
 #include "platform/qt_device_link.h"
-#include "support/transfer_doubles.h"
+#include "support/loop_ending_ui.h"
+#include "support/test_images.h"
 #include "transfer/session/download_texts.h"
 #include "transfer/session/link_texts.h"
 
 namespace rotalux {
 namespace {
 
-using testing::RecordingUi;
+using testing::LoopEndingUi;
 using testing::TestImage;
-
-// Records like RecordingUi and ends the event loop when the download ends.
-class EndingUi : public RecordingUi {
- public:
-  explicit EndingUi(QEventLoop& loop) : loop_(loop) {}
-  void ShowEnd(const std::vector<DownloadOutcome>& outcomes) override {
-    RecordingUi::ShowEnd(outcomes);
-    loop_.quit();
-  }
-
- private:
-  QEventLoop& loop_;
-};
 
 // The device link as the window runs it: the precise 5 ms QTimer, device
 // changes arriving as queued events, on a simulated fan.
@@ -57,7 +45,7 @@ class QtDownloadTest : public ::testing::Test {
 
   QEventLoop loop;
   SimulatedHid hid;
-  EndingUi ui{loop};
+  LoopEndingUi ui{loop};
   QtDeviceLink link{hid, ui};
 };
 

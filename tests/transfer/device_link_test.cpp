@@ -7,28 +7,19 @@
 #include <vector>
 
 #include "fake_fans/simulated_hid.h"
+#include "support/stepped_transfer.h"
+#include "support/test_images.h"
 #include "support/transfer_doubles.h"
-#include "transfer/session/download_texts.h"
 #include "transfer/session/link_texts.h"
 
 namespace rotalux {
 namespace {
 
 using testing::FailingNotifications;
-using testing::ManualClock;
-using testing::ManualTimer;
-using testing::RecordingUi;
 
 using Statuses = std::vector<std::string>;
 
-class DeviceLinkTest : public ::testing::Test {
- protected:
-  SimulatedHid hid;
-  RecordingUi ui;
-  ManualTimer timer;
-  ManualClock clock;
-  DeviceLink link{hid, timer, clock, ui};
-};
+class DeviceLinkTest : public ::testing::Test, protected testing::OneSteppedLink {};
 
 TEST_F(DeviceLinkTest, FanPresentAtStartUpIsOpenedWithNineByteReports) {
   hid.AddFan();

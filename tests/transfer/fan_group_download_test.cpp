@@ -12,7 +12,8 @@
 #include <vector>
 
 #include "fake_fans/simulated_hid.h"
-#include "support/transfer_doubles.h"
+#include "support/stepped_transfer.h"
+#include "support/test_images.h"
 #include "transfer/fans/download_end_texts.h"
 #include "transfer/fans/fan_access_text.h"
 #include "transfer/session/download_texts.h"
@@ -20,11 +21,7 @@
 namespace rotalux {
 namespace {
 
-using testing::kEnoughTicks;
-using testing::ManualClock;
-using testing::ManualTimer;
-using testing::RecordingUi;
-using testing::SteppedReaders;
+using testing::Behaving;
 using testing::TestImage;
 
 using Boxes = std::vector<std::pair<std::string, std::string>>;
@@ -33,22 +30,9 @@ using Messages = std::vector<std::string>;
 // Short enough that a silent fan fails while the others are still running.
 constexpr auto kShortLimit = std::chrono::milliseconds(50);
 
-FanBehaviour Fan(const std::function<void(FanBehaviour&)>& change) {
-  FanBehaviour behaviour;
-  change(behaviour);
-  return behaviour;
-}
-
-// The timer and the reader of one fan's link, moved by the test.
-struct FanParts {
-  ManualTimer timer;
-  SteppedReaders readers;
-  DeviceLink* link = nullptr;
-};
-
 // A group download on simulated fans; every fan's link has a timer and a
 // reader of its own, and all of them share one clock.
-class FanGroupDownloadTest : public ::testing::Test {
+class FanGroupDownloadTest : public ::testing::Test, protected testing::SteppedTransfer {
  protected:
   FanGroupDownloadTest() {
     hid.Register([this](DeviceChange change) { group.OnDeviceChange(change); });
@@ -59,44 +43,11 @@ class FanGroupDownloadTest : public ::testing::Test {
     group.Start(DiscoverFans(hid), image, answerLimit);
   }
 
-  // One 5 ms step: each reader takes the answers there are, each enabled
-  // timer ticks, and device changes reach the interface thread.
-  void Tick() {
-    for (const auto& fan : fans) fan->readers.Step();
-    clock.now += kUsbTimerInterval;
-    for (const auto& fan : fans) {
-      if (fan->timer.Enabled()) fan->link->CheckAnswer();
-    }
-    hid.DeliverDeviceChanges();
-  }
-
-  bool TickUntilReceived(const std::string& fan, int count) {
-    for (int i = 0; i < kEnoughTicks; ++i) {
-      if (Received(fan) >= count) return true;
-      Tick();
-    }
-    return false;
-  }
-
   void TickUntilEnded() {
-    for (int i = 0; i < kEnoughTicks && group.Running(); ++i) Tick();
+    TickWhile([this] { return group.Running(); });
   }
 
-  int Received(const std::string& fan) { return static_cast<int>(hid.ReceivedReports(fan).size()); }
-
-  SimulatedHid hid;
-  RecordingUi ui;
-  ManualClock clock;
-  // Outlives the group: its links read and stop these readers.
-  std::vector<std::unique_ptr<FanParts>> fans;
-  FanGroupDownload group{[this](DeviceUi& fanUi) {
-                           FanParts& fan = *fans.emplace_back(std::make_unique<FanParts>());
-                           auto link = std::make_unique<DeviceLink>(hid, fan.timer, clock, fanUi,
-                                                                    fan.readers.Starter());
-                           fan.link = link.get();
-                           return link;
-                         },
-                         clock, ui};
+  FanGroupDownload group{LinkFactory(), clock, ui};
   // For each call of onEnd, how many messages had been shown by then.
   std::vector<std::size_t> endsAfterMessages;
   DownloadImage image = TestImage(1);
@@ -120,7 +71,7 @@ TEST_F(FanGroupDownloadTest, EveryFanTakesTheWholeImageAndOneSuccessMessageEndsT
   ASSERT_FALSE(ui.progresses.empty());
   EXPECT_EQ(ui.progresses.back().state, DownloadProgress::State::Succeeded);
   EXPECT_EQ(ui.progresses.back().reportsWritten, ReportCount(image));
-  for (const auto& fan : fans) {
+  for (const auto& fan : links) {
     EXPECT_FALSE(fan->timer.Enabled());
     EXPECT_FALSE(fan->readers.Running());
   }
@@ -198,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(
         // first one, written at the start.
         FailingFan{.name = "Silent",
                    .result = DownloadResult::Silent,
-                   .behaviour = Fan([](FanBehaviour& fan) { fan.faults.silentAfter = 0; }),
+                   .behaviour = Behaving([](FanBehaviour& fan) { fan.faults.silentAfter = 0; }),
                    .failure = kDownloadUnansweredText,
                    .reportsWritten = 1,
                    .elapsed = kShortLimit},
@@ -206,7 +157,7 @@ INSTANTIATE_TEST_SUITE_P(
         // goes on to its end with a hole in the fan's memory.
         FailingFan{.name = "WrongEcho",
                    .result = DownloadResult::WrongEcho,
-                   .behaviour = Fan([](FanBehaviour& fan) {
+                   .behaviour = Behaving([](FanBehaviour& fan) {
                      fan.faults.wrongAnswer = WrongAnswer{4, kFirstEchoedByte};
                    }),
                    .reason = 4,
@@ -214,7 +165,7 @@ INSTANTIATE_TEST_SUITE_P(
                    .reportsWritten = 4},
         FailingFan{.name = "WriteFails",
                    .result = DownloadResult::WriteFailed,
-                   .behaviour = Fan([](FanBehaviour& fan) {
+                   .behaviour = Behaving([](FanBehaviour& fan) {
                      fan.failedWrites = {{51, WriteOutcome::FailedAtOnce}};
                    }),
                    .failure = kDownloadFailedText,
@@ -222,7 +173,7 @@ INSTANTIATE_TEST_SUITE_P(
                    .boxes = {{"1-1: USB Writer Data Error:ERROR_IO_PENDING", "Quillmarsh"}}},
         FailingFan{.name = "MayNotBeOpened",
                    .result = DownloadResult::CannotOpen,
-                   .behaviour = Fan([](FanBehaviour& fan) { fan.openError = EACCES; }),
+                   .behaviour = Behaving([](FanBehaviour& fan) { fan.openError = EACCES; }),
                    .reason = EACCES,
                    .failure = kForbidden,
                    .reportsWritten = 0,
@@ -234,7 +185,8 @@ INSTANTIATE_TEST_SUITE_P(
                    .reportsWritten = 0,
                    .beforeStart =
                        [](SimulatedHid& hid, const std::string& path) {
-                         hid.Behave(path, Fan([](FanBehaviour& fan) { fan.openError = EACCES; }));
+                         hid.Behave(path,
+                                    Behaving([](FanBehaviour& fan) { fan.openError = EACCES; }));
                        }},
         FailingFan{
             .name = "GoneAfterDiscovery",
@@ -247,7 +199,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(FanGroupDownloadTest, ProgressIsThatOfTheSlowestFanStillRunning) {
   const std::string unplugged = hid.AddFan();
   const std::string silent =
-      hid.AddFan(Fan([](FanBehaviour& fan) { fan.faults.silentAfter = 10; }));
+      hid.AddFan(Behaving([](FanBehaviour& fan) { fan.faults.silentAfter = 10; }));
   const std::string fast = hid.AddFan();
   Start();
   ASSERT_TRUE(TickUntilReceived(unplugged, 4));
@@ -312,14 +264,14 @@ INSTANTIATE_TEST_SUITE_P(
                 .messages = {kDownloadSucceededText},
                 .progress = DownloadProgress::State::Succeeded},
         LoneFan{.name = "Silent",
-                .behaviour = Fan([](FanBehaviour& fan) { fan.faults.silentAfter = 0; }),
+                .behaviour = Behaving([](FanBehaviour& fan) { fan.faults.silentAfter = 0; }),
                 .messages = {kDownloadUnansweredText},
                 .progress = DownloadProgress::State::Failed},
         // Unplugging ends the download quietly: the window shows the fan gone.
         LoneFan{
             .name = "Unplugged", .progress = DownloadProgress::State::Stopped, .unplugAfter = 10},
         LoneFan{.name = "MayNotBeOpened",
-                .behaviour = Fan([](FanBehaviour& fan) { fan.openError = EACCES; }),
+                .behaviour = Behaving([](FanBehaviour& fan) { fan.openError = EACCES; }),
                 .messages = {kForbidden},
                 .progress = DownloadProgress::State::Failed}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -344,7 +296,7 @@ TEST_F(FanGroupDownloadTest, StopEndsEveryFanQuietlyAndTheGroupNoLongerRuns) {
     EXPECT_EQ(outcomes[i].node, paths[i]);
     EXPECT_EQ(outcomes[i].reportsSent, received[i]);
   }
-  for (const auto& fan : fans) EXPECT_FALSE(fan->readers.Running());
+  for (const auto& fan : links) EXPECT_FALSE(fan->readers.Running());
 }
 
 }  // namespace

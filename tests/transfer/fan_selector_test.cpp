@@ -7,7 +7,7 @@
 #include <variant>
 #include <vector>
 
-#include "support/transfer_doubles.h"
+#include "support/outcome_printer.h"
 
 namespace rotalux {
 namespace {

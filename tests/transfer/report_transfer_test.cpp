@@ -8,7 +8,8 @@
 #include <vector>
 
 #include "fake_fans/simulated_hid.h"
-#include "support/transfer_doubles.h"
+#include "support/stepped_transfer.h"
+#include "support/test_images.h"
 #include "transfer/session/device_link.h"
 #include "transfer/session/download_texts.h"
 #include "transfer/session/link_texts.h"
@@ -16,62 +17,16 @@
 namespace rotalux {
 namespace {
 
-using testing::kEnoughTicks;
-using testing::ManualClock;
-using testing::ManualTimer;
-using testing::RecordingUi;
-using testing::SteppedReaders;
+using testing::Behaving;
 using testing::TestImage;
 
 constexpr int kReportsPerBlock = 40;
 
-template <typename Change>
-FanBehaviour Fan(Change change) {
-  FanBehaviour behaviour;
-  change(behaviour);
-  return behaviour;
-}
-
-// A device link on a simulated fan, with a timer, a clock and a reader that
+// A device link on simulated fans, with a timer, a clock and a reader that
 // the test moves by hand.
-class ReportTransferTest : public ::testing::Test {
+class ReportTransferTest : public ::testing::Test, protected testing::OneSteppedLink {
  protected:
   void StartUp() { link.StartUp(hid); }
-
-  // What happens in one 5 ms step: the reader takes the answers there are,
-  // the timer ticks, and device changes reach the interface thread.
-  void Tick() {
-    readers.Step();
-    clock.now += kUsbTimerInterval;
-    if (timer.Enabled()) link.CheckAnswer();
-    if (deliverDeviceChanges) hid.DeliverDeviceChanges();
-    if (!lateFan.empty()) hid.FinishStalledWrite(lateFan);
-  }
-
-  // Ticks until `fan` has received `count` reports; false if it never does.
-  bool TickUntilReceived(const std::string& fan, int count) {
-    for (int i = 0; i < kEnoughTicks; ++i) {
-      if (static_cast<int>(hid.ReceivedReports(fan).size()) >= count) return true;
-      Tick();
-    }
-    return false;
-  }
-
-  void TickUntilIdle() {
-    for (int i = 0; i < kEnoughTicks && timer.Enabled(); ++i) Tick();
-  }
-
-  int Received(const std::string& fan) { return static_cast<int>(hid.ReceivedReports(fan).size()); }
-
-  SimulatedHid hid;
-  RecordingUi ui;
-  ManualTimer timer;
-  ManualClock clock;
-  SteppedReaders readers;
-  DeviceLink link{hid, timer, clock, ui, readers.Starter()};
-  bool deliverDeviceChanges = true;
-  // A fan whose stalled writes arrive within the tick after their limit.
-  std::string lateFan;
 };
 
 TEST_F(ReportTransferTest, FanReceivesWholeImageInOrderAndSuccessComesOneTickAfterLastWrite) {
@@ -98,7 +53,7 @@ TEST_F(ReportTransferTest, FanReceivesWholeImageInOrderAndSuccessComesOneTickAft
 
 TEST_F(ReportTransferTest, FirstAnswerWithoutReadyMarkBlocksAtSecondReport) {
   const auto unready = [](FanBehaviour& fan) { fan.faults.wrongAnswer = WrongAnswer{1, 1}; };
-  const std::string fan = hid.AddFan(Fan(unready));
+  const std::string fan = hid.AddFan(Behaving(unready));
   StartUp();
   link.StartDownload(TestImage(1));
   for (int i = 0; i < 50; ++i) Tick();
@@ -114,7 +69,7 @@ class ReportTransferEchoTest : public ReportTransferTest,
 TEST_P(ReportTransferEchoTest, EchoDifferingInBytes2To8BlocksAndInByte1AloneDoesNot) {
   const int byte = GetParam();
   const auto wrongEcho = [&](FanBehaviour& fan) { fan.faults.wrongAnswer = WrongAnswer{4, byte}; };
-  const std::string fan = hid.AddFan(Fan(wrongEcho));
+  const std::string fan = hid.AddFan(Behaving(wrongEcho));
   StartUp();
   link.StartDownload(TestImage(1));
   ASSERT_TRUE(TickUntilReceived(fan, 4));
@@ -134,7 +89,8 @@ INSTANTIATE_TEST_SUITE_P(WrongByte, ReportTransferEchoTest, ::testing::Range(1, 
 TEST_F(ReportTransferTest, EmptyTableSendsFortyReportsAndDarkReportsPassAtTheNextTickUnanswered) {
   // The fan answers the first report only: the 38 reports of 0xFF after the
   // second need no answer.
-  const std::string fan = hid.AddFan(Fan([](FanBehaviour& fan) { fan.faults.silentAfter = 1; }));
+  const std::string fan =
+      hid.AddFan(Behaving([](FanBehaviour& fan) { fan.faults.silentAfter = 1; }));
   StartUp();
   link.StartDownload(TestImage(0));
   ASSERT_TRUE(TickUntilReceived(fan, 2));
@@ -179,7 +135,7 @@ TEST_F(ReportTransferTest, SendWithoutFanRebuildsTheImageAndSendsNothing) {
 }
 
 TEST_F(ReportTransferTest, UnpluggingTheFanStopsTheDownloadWithoutSuccessAndPluggingDoesNotResume) {
-  const std::string fan = hid.AddFan(Fan([](FanBehaviour& fan) { fan.faults.unplugAt = 10; }));
+  const std::string fan = hid.AddFan(Behaving([](FanBehaviour& fan) { fan.faults.unplugAt = 10; }));
   StartUp();
   link.StartDownload(TestImage(2));
   TickUntilIdle();
@@ -201,7 +157,7 @@ TEST_F(ReportTransferTest, UnpluggingTheFanStopsTheDownloadWithoutSuccessAndPlug
 constexpr int kFaultyReport = 51;
 
 FanBehaviour FailingFan(WriteOutcome outcome) {
-  return Fan([&](FanBehaviour& fan) { fan.failedWrites = {{kFaultyReport, outcome}}; });
+  return Behaving([&](FanBehaviour& fan) { fan.failedWrites = {{kFaultyReport, outcome}}; });
 }
 
 // The fan misbehaves at a write within the end block, whose reports pass
@@ -237,7 +193,7 @@ TEST_P(ReportTransferWriteFaultTest, ShowsItsBoxOnceAndEndsInFailureNotSuccess) 
 
 INSTANTIATE_TEST_SUITE_P(
     Faults, ReportTransferWriteFaultTest,
-    ::testing::Values(WriteFault{"Stalled", Fan([](FanBehaviour& fan) {
+    ::testing::Values(WriteFault{"Stalled", Behaving([](FanBehaviour& fan) {
                                    fan.stalledWrites = {kFaultyReport};
                                  }),
                                  "USB Writer Data timeout:WAIT_TIMEOUT", true},
@@ -250,7 +206,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ReportTransferTest, StalledWriteOfAnAnsweredReportLeavesTheDownloadWaitingForItsAnswer) {
-  const std::string fan = hid.AddFan(Fan([](FanBehaviour& fan) { fan.stalledWrites = {6}; }));
+  const std::string fan = hid.AddFan(Behaving([](FanBehaviour& fan) { fan.stalledWrites = {6}; }));
   StartUp();
   link.StartDownload(TestImage(1));
   for (int i = 0; i < 40; ++i) Tick();
@@ -271,7 +227,7 @@ TEST_F(ReportTransferTest, StalledWriteIsNeverOvertaken) {
   // Report 51 lies in the end block, whose dark reports need no answer, so
   // the transfer goes on writing while it is stuck.
   const std::string fan =
-      hid.AddFan(Fan([](FanBehaviour& fan) { fan.stalledWrites = {kFaultyReport}; }));
+      hid.AddFan(Behaving([](FanBehaviour& fan) { fan.stalledWrites = {kFaultyReport}; }));
   StartUp();
   const auto image = TestImage(1);
   link.StartDownload(image);
@@ -313,8 +269,8 @@ class ReportTransferSilentFanTest : public ReportTransferTest,
                                     public ::testing::WithParamInterface<SilentFan> {};
 
 TEST_P(ReportTransferSilentFanTest, EndsTheDownloadInFailureOnceTheAnswerLimitHasPassed) {
-  const std::string fan =
-      hid.AddFan(Fan([](FanBehaviour& fan) { fan.faults.silentAfter = GetParam().silentAfter; }));
+  const std::string fan = hid.AddFan(
+      Behaving([](FanBehaviour& fan) { fan.faults.silentAfter = GetParam().silentAfter; }));
   StartUp();
   link.StartDownload(TestImage(1));
   ASSERT_TRUE(TickUntilReceived(fan, GetParam().receivedReports));
@@ -352,7 +308,7 @@ class ReportTransferWrongFanTest : public ReportTransferTest,
 TEST_P(ReportTransferWrongFanTest, EndsOnceTheAnswerLimitHasPassedNamingTheReportAnsweredWrongly) {
   const WrongAnswer answer = GetParam().answer;
   const std::string fan =
-      hid.AddFan(Fan([&](FanBehaviour& fan) { fan.faults.wrongAnswer = answer; }));
+      hid.AddFan(Behaving([&](FanBehaviour& fan) { fan.faults.wrongAnswer = answer; }));
   StartUp();
   link.Transfer().SetAnswerLimit(std::chrono::milliseconds(50));
   link.StartDownload(TestImage(1));
@@ -373,7 +329,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ReportTransferTest, AnAnswerLimitOfFiftyMillisecondsFailsTheDownloadAtTheTenthSilentTick) {
-  hid.AddFan(Fan([](FanBehaviour& fan) { fan.faults.silentAfter = 0; }));
+  hid.AddFan(Behaving([](FanBehaviour& fan) { fan.faults.silentAfter = 0; }));
   StartUp();
   link.Transfer().SetAnswerLimit(std::chrono::milliseconds(50));
   link.StartDownload(TestImage(1));
@@ -487,7 +443,8 @@ TEST_F(ReportTransferTest, DeviceWithFanVendorButOtherProductIsNeverOpened) {
 }
 
 TEST_F(ReportTransferTest, FanThatFallsSilentIsShownAsWaitingAndThenAsRunningAgain) {
-  const std::string fan = hid.AddFan(Fan([](FanBehaviour& fan) { fan.faults.silentAfter = 5; }));
+  const std::string fan =
+      hid.AddFan(Behaving([](FanBehaviour& fan) { fan.faults.silentAfter = 5; }));
   StartUp();
   link.StartDownload(TestImage(1));
   ASSERT_TRUE(TickUntilReceived(fan, 6));
@@ -561,18 +518,18 @@ INSTANTIATE_TEST_SUITE_P(
         OutcomeCase{.name = "Done",
                     .outcome = Ended(DownloadResult::Done, kImageReports, milliseconds(400))},
         OutcomeCase{.name = "NeverReady",
-                    .behaviour = Fan([](FanBehaviour& fan) { fan.faults.silentAfter = 0; }),
+                    .behaviour = Behaving([](FanBehaviour& fan) { fan.faults.silentAfter = 0; }),
                     .outcome = Ended(DownloadResult::Silent, 1, milliseconds(50))},
         OutcomeCase{.name = "SilentAfterFive",
-                    .behaviour = Fan([](FanBehaviour& fan) { fan.faults.silentAfter = 5; }),
+                    .behaviour = Behaving([](FanBehaviour& fan) { fan.faults.silentAfter = 5; }),
                     .outcome = Ended(DownloadResult::Silent, 6, milliseconds(25 + 50))},
         OutcomeCase{.name = "FirstWithoutReadyMark",
-                    .behaviour = Fan([](FanBehaviour& fan) {
+                    .behaviour = Behaving([](FanBehaviour& fan) {
                       fan.faults.wrongAnswer = WrongAnswer{1, 1};
                     }),
                     .outcome = Ended(DownloadResult::WrongEcho, 1, milliseconds(50), 1)},
         OutcomeCase{.name = "FourthWithTheWrongEcho",
-                    .behaviour = Fan([](FanBehaviour& fan) {
+                    .behaviour = Behaving([](FanBehaviour& fan) {
                       fan.faults.wrongAnswer = WrongAnswer{4, kFirstEchoedByte};
                     }),
                     .outcome = Ended(DownloadResult::WrongEcho, 4, milliseconds(15 + 50), 4)},
@@ -583,7 +540,7 @@ INSTANTIATE_TEST_SUITE_P(
             .outcome = Ended(DownloadResult::WriteFailed, kImageReports, milliseconds(400))},
         // Its removal is noticed in the tick that wrote report 10.
         OutcomeCase{.name = "Unplugged",
-                    .behaviour = Fan([](FanBehaviour& fan) { fan.faults.unplugAt = 10; }),
+                    .behaviour = Behaving([](FanBehaviour& fan) { fan.faults.unplugAt = 10; }),
                     .outcome = Ended(DownloadResult::Unplugged, 10, milliseconds(45))},
         OutcomeCase{.name = "StoppedByItsOwner",
                     .actAfter = 10,
@@ -610,13 +567,9 @@ TEST_F(ReportTransferTest, ADownloadStartedOverEndsCancelledAndTheNewOneEndsOnIt
 }
 
 TEST(ReportTransfer, StartDownloadRefusesAnImageThatIsNotARowOfPayloads) {
-  SimulatedHid hid;
-  RecordingUi ui;
-  ManualTimer timer;
-  ManualClock clock;
-  DeviceLink link{hid, timer, clock, ui};
-  EXPECT_THROW(link.StartDownload({}), std::invalid_argument);
-  EXPECT_THROW(link.StartDownload(std::vector<std::uint8_t>(12)), std::invalid_argument);
+  testing::OneSteppedLink rig;
+  EXPECT_THROW(rig.link.StartDownload({}), std::invalid_argument);
+  EXPECT_THROW(rig.link.StartDownload(std::vector<std::uint8_t>(12)), std::invalid_argument);
 }
 
 }  // namespace

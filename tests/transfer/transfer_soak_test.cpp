@@ -13,6 +13,9 @@
 
 #include "fake_fans/simulated_hid.h"
 #include "support/process_threads.h"
+#include "support/recording_ui.h"
+#include "support/stepped_transfer.h"
+#include "support/test_images.h"
 #include "support/transfer_doubles.h"
 #include "transfer/fans/download_end_texts.h"
 #include "transfer/session/device_link.h"
@@ -23,7 +26,6 @@ namespace {
 using testing::ManualClock;
 using testing::ManualTimer;
 using testing::RecordingUi;
-using testing::SteppedReaders;
 using testing::TestImage;
 
 constexpr int kDownloads = 200;
@@ -55,7 +57,7 @@ const char* Name(Fault fault) {
   return kNames[static_cast<int>(fault)];
 }
 
-class TransferSoak : public ::testing::Test {
+class TransferSoak : public ::testing::Test, protected testing::OneSteppedLink {
  protected:
   TransferSoak() : random(Seed()) {
     for (int i = 0; i < kForeignDevices; ++i) {
@@ -71,13 +73,6 @@ class TransferSoak : public ::testing::Test {
   int Draw(int below) { return std::uniform_int_distribution<int>(0, below - 1)(random); }
   bool Coin() { return Draw(2) == 1; }
 
-  void Tick() {
-    readers.Step();
-    clock.now += kUsbTimerInterval;
-    if (timer.Enabled()) link.CheckAnswer();
-    hid.DeliverDeviceChanges();
-  }
-
   // Plugs the device in or takes it away at random.
   void Toggle(const std::string& path, bool& present) {
     if (!Coin()) return;
@@ -86,12 +81,6 @@ class TransferSoak : public ::testing::Test {
   }
 
   std::mt19937 random;
-  SimulatedHid hid;
-  RecordingUi ui;
-  ManualTimer timer;
-  ManualClock clock;
-  SteppedReaders readers;
-  DeviceLink link{hid, timer, clock, ui, readers.Starter()};
   std::vector<std::string> foreign;
   std::string fan;
   std::string secondFan;

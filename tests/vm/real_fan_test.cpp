@@ -24,8 +24,9 @@
 #include "platform/hidapi_backend.h"
 #include "platform/qt_device_link.h"
 #include "platform/udev_monitor.h"
+#include "support/recording_ui.h"
 #include "support/scripted_prompts.h"
-#include "support/transfer_doubles.h"
+#include "support/test_images.h"
 
 namespace rotalux {
 namespace {
