@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "transfer/session/download_progress_text.h"
-#include "transfer/session/link_texts.h"
+#include "transfer/session/download_texts.h"
 
 namespace rotalux::cli {
 

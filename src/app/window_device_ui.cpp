@@ -8,7 +8,7 @@
 #include "prompts/prompts.h"
 #include "transfer/fans/download_end_texts.h"
 #include "transfer/session/download_progress_text.h"
-#include "transfer/session/link_texts.h"
+#include "transfer/session/download_texts.h"
 
 namespace rotalux {
 

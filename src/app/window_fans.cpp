@@ -6,7 +6,7 @@
 #include "app/fan_texts.h"
 #include "platform/qt_device_link.h"
 #include "prompts/prompts.h"
-#include "transfer/session/link_texts.h"
+#include "transfer/session/download_texts.h"
 
 namespace rotalux {
 

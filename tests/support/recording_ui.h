@@ -9,7 +9,7 @@
 #include "support/outcome_printer.h"
 #include "transfer/fans/download_end_texts.h"
 #include "transfer/session/device_ui.h"
-#include "transfer/session/link_texts.h"
+#include "transfer/session/download_texts.h"
 
 namespace rotalux::testing {
 

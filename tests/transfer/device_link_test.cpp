@@ -10,7 +10,7 @@
 #include "support/stepped_transfer.h"
 #include "support/test_images.h"
 #include "support/transfer_doubles.h"
-#include "transfer/session/link_texts.h"
+#include "transfer/session/download_texts.h"
 
 namespace rotalux {
 namespace {

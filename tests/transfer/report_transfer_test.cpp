@@ -12,7 +12,6 @@
 #include "support/test_images.h"
 #include "transfer/session/device_link.h"
 #include "transfer/session/download_texts.h"
-#include "transfer/session/link_texts.h"
 
 namespace rotalux {
 namespace {

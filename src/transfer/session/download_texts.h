@@ -2,7 +2,12 @@
 
 #include <string>
 
+#include "transfer/session/device_ui.h"
+
 namespace rotalux {
+
+// The texts of what a device link shows: the end of a download, the USB
+// state and the boxes about the fan and its writes.
 
 // How a download to one fan ended, in the words of the window's end message
 // and the command line's result lines.
@@ -20,5 +25,22 @@ inline constexpr const char* kDownloadCancelledText = "the download was cancelle
 // wrongly until the answer limit: the first without the ready mark, a later
 // one with an echo that differs.
 std::string WrongAnswerText(int report);
+
+// The caption of the boxes about the fan.
+inline constexpr const char* kFanBoxCaption = "LED";
+// The caption of the boxes about a report that could not be written.
+inline constexpr const char* kWriteErrorCaption = "Quillmarsh";
+
+// Texts of status panel 1.
+inline constexpr const char* kUsbConnectedText = "USB Connected.";
+inline constexpr const char* kUsbDisconnectText = "USB Disconnect.";
+
+inline constexpr const char* kNotificationsFailedText = "Failed to Register Device Notifications";
+
+const char* UsbStateText(UsbState state);
+
+// The box about a report that could not be written, after the fan's name
+// and a colon when it has one.
+std::string WriteErrorText(const WriteError& error);
 
 }  // namespace rotalux
