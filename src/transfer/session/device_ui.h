@@ -27,7 +27,7 @@ struct DownloadProgress {
 
 // A report of a download that could not be written.
 struct WriteError {
-  WriteOutcome outcome = WriteOutcome::WaitFailed;
+  WriteOutcome outcome;
   // The fan's name; empty for a link of its own, whose fan goes unnamed.
   std::string fan;
 };
@@ -42,7 +42,8 @@ class DeviceUi {
   virtual void ShowUsbState(UsbState state) = 0;
   // The link will not hear of fans coming and going: a modal box.
   virtual void ShowNotificationsFailed() = 0;
-  // A modal box, shown while the download waits.
+  // A report could not be written: a modal box, during which the download
+  // waits.
   virtual void ShowWriteError(const WriteError& error) = 0;
   virtual void ShowProgress(const DownloadProgress& progress) = 0;
   // A download has ended: how, for each of its fans; a link of its own has
