@@ -2,6 +2,8 @@
 
 #include <QLabel>
 
+#include "transfer/session/download_texts.h"
+
 namespace rotalux {
 
 namespace {
@@ -11,7 +13,6 @@ constexpr int kContactWidth = 500;
 constexpr int kUsbStateWidth = 180;
 constexpr int kProgressMargin = 4;
 constexpr char kContactLine[] = "Quillmarsh LED fans";
-constexpr char kDisconnected[] = "USB Disconnect.";
 
 // A panel is read out by its text; the window describes what the text is about.
 QLabel* MakePanel(int width, const char* name, QStatusBar* bar) {
@@ -32,7 +33,7 @@ UsbStatusBar::UsbStatusBar(QWidget* form) : QStatusBar(form) {
   contact_ = MakePanel(kContactWidth, "MakerPanel", this);
   usbState_ = MakePanel(kUsbStateWidth, "UsbStatePanel", this);
   contact_->setText(kContactLine);
-  usbState_->setText(kDisconnected);
+  usbState_->setText(UsbStateText(UsbState::Disconnected));
 
   // The progress shares panel 0 so that neither status text changes.
   progress_ = new QLabel(contact_);
