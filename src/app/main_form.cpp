@@ -22,16 +22,14 @@
 #include "app/about_text.h"
 #include "app/command_guard.h"
 #include "app/command_shortcuts.h"
-#include "app/edit_form.h"
-#include "app/form_fonts.h"
 #include "app/language_texts.h"
 #include "app/pixel_ratio_watch.h"
-#include "app/spoken_caption.h"
 #include "app/status_bar.h"
 #include "app/table_area.h"
 #include "app/title_labels.h"
 #include "app/window_device_ui.h"
 #include "app/window_fans.h"
+#include "editor/ui/edit_form.h"
 #include "fan/download_image.h"
 #include "files/file_commands.h"
 #include "keyboards/keyboard_keys.h"
@@ -39,6 +37,8 @@
 #include "platform/qt_device_link.h"
 #include "preview/fan_preview.h"
 #include "prompts/prompts.h"
+#include "window_kit/form_fonts.h"
+#include "window_kit/spoken_caption.h"
 
 namespace rotalux {
 

@@ -7,9 +7,9 @@
 #include <array>
 
 #include "app/control_input.h"
-#include "app/form_fonts.h"
 #include "app/language_texts.h"
 #include "render/entry_rules.h"
+#include "window_kit/form_fonts.h"
 
 namespace rotalux {
 

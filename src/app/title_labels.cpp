@@ -5,8 +5,8 @@
 #include <array>
 
 #include "app/about_text.h"
-#include "app/form_fonts.h"
 #include "theme/theme_colours.h"
+#include "window_kit/form_fonts.h"
 
 namespace rotalux {
 

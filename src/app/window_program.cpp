@@ -11,14 +11,14 @@
 #include <string>
 #include <vector>
 
-#include "app/display_font.h"
 #include "app/main_form.h"
-#include "app/qt_prompts.h"
 #include "app/run_settings.h"
 #include "app/window_arguments.h"
 #include "app/window_platform.h"
 #include "platform/hidapi_backend.h"
 #include "platform/udev_monitor.h"
+#include "window_kit/display_font.h"
+#include "window_kit/qt_prompts.h"
 
 namespace rotalux {
 

@@ -5,9 +5,9 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "app/edit_form.h"
+#include "editor/ui/edit_form.h"
 #include "keyboards/symbol_keyboard.h"
-#include "main_window_fixture.h"
+#include "support/main_window_fixture.h"
 
 // Failures show names as text.
 inline void PrintTo(const QString& text, std::ostream* out) {
@@ -227,7 +227,7 @@ TEST_F(AccessibilityTest, EditorAndItsDialogsAreNamedInBothLanguages) {
 
   // The dialogs in English, the language the loop ends in.
   OpenEditor();
-  prompts.QueueFileName(ROTALUX_SOURCE_DIR "/tests/app/pictures/arrow.png");
+  prompts.QueueFileName(ROTALUX_SOURCE_DIR "/tests/support/pictures/arrow.png");
   QTest::mouseClick(Editor()->findChild<QAbstractButton*>("ImportBtn"), Qt::LeftButton);
   auto* import = Editor()->findChild<QDialog*>("PictureImportDialog");
   ASSERT_NE(import, nullptr);

@@ -8,11 +8,11 @@
 #include <map>
 #include <memory>
 
-#include "app/edit_form.h"
 #include "editor/grid_painter.h"
-#include "main_window_fixture.h"
+#include "editor/ui/edit_form.h"
 #include "support/active_window.h"
 #include "support/cell_points.h"
+#include "support/main_window_fixture.h"
 #include "theme/contrast.h"
 
 namespace rotalux {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "main_window_fixture.h"
+#include "support/main_window_fixture.h"
 
 namespace rotalux {
 

@@ -3,12 +3,12 @@
 #include <QFileSystemModel>
 #include <QTemporaryDir>
 
-#include "app/qt_prompts.h"
 #include "files/file_commands.h"
-#include "main_window_fixture.h"
 #include "support/file_system.h"
 #include "support/folder_state.h"
+#include "support/main_window_fixture.h"
 #include "support/table_snapshot.h"
+#include "window_kit/qt_prompts.h"
 
 namespace rotalux {
 namespace {

@@ -1,7 +1,7 @@
 #include <QPushButton>
 #include <functional>
 
-#include "main_window_fixture.h"
+#include "support/main_window_fixture.h"
 #include "table/table_state.h"
 
 namespace rotalux {

@@ -5,10 +5,10 @@
 
 #include "files/file_commands.h"
 #include "keyboards/keyboard_keys.h"
-#include "main_window_fixture.h"
 #include "preview/fan_preview.h"
 #include "render/entry_rules.h"
 #include "support/file_system.h"
+#include "support/main_window_fixture.h"
 
 namespace rotalux {
 namespace {

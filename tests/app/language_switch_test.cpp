@@ -3,7 +3,7 @@
 #include <QScrollArea>
 #include <QScrollBar>
 
-#include "main_window_fixture.h"
+#include "support/main_window_fixture.h"
 
 namespace rotalux {
 namespace {

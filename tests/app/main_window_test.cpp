@@ -7,7 +7,7 @@
 #include <QTemporaryDir>
 #include <QToolButton>
 
-#include "main_window_fixture.h"
+#include "support/main_window_fixture.h"
 
 namespace rotalux {
 namespace {

@@ -2,8 +2,8 @@
 #include <QImage>
 #include <QLabel>
 
-#include "main_window_fixture.h"
 #include "preview/fan_preview.h"
+#include "support/main_window_fixture.h"
 
 namespace rotalux {
 namespace {

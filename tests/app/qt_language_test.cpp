@@ -5,10 +5,10 @@
 #include <QMessageBox>
 #include <cerrno>
 
-#include "app/qt_prompts.h"
 #include "app/qt_translations.h"
 #include "app/run_settings.h"
 #include "download_window_fixture.h"
+#include "window_kit/qt_prompts.h"
 
 namespace rotalux {
 namespace {

@@ -6,13 +6,13 @@
 #include <QLabel>
 #include <QSet>
 
-#include "app/edit_form.h"
 #include "app/language_pictures.h"
 #include "editor/grid_painter.h"
-#include "main_window_fixture.h"
+#include "editor/ui/edit_form.h"
 #include "preview/fan_preview.h"
 #include "support/active_window.h"
 #include "support/cell_points.h"
+#include "support/main_window_fixture.h"
 
 namespace rotalux {
 namespace {

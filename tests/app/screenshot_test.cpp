@@ -4,7 +4,7 @@
 
 #include "app/language_pictures.h"
 #include "app/language_texts.h"
-#include "main_window_fixture.h"
+#include "support/main_window_fixture.h"
 
 namespace rotalux {
 namespace {

@@ -12,12 +12,12 @@
 #include <QTimer>
 #include <cstdio>
 
-#include "app/display_font.h"
 #include "app/main_form.h"
 #include "fake_fans/simulated_hid.h"
 #include "preview/fan_preview.h"
 #include "support/active_window.h"
 #include "support/scripted_prompts.h"
+#include "window_kit/display_font.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
-#include "app/font_text_dialog.h"
+#include "editor/ui/font_text_dialog.h"
 
 #include <QCheckBox>
 #include <QFontComboBox>
 #include <QFormLayout>
 #include <QLineEdit>
 
-#include "app/spoken_caption.h"
 #include "editor/font_text.h"
+#include "window_kit/spoken_caption.h"
 
 namespace rotalux {
 

@@ -1,4 +1,4 @@
-#include "app/grid_view.h"
+#include "editor/ui/grid_view.h"
 
 #include <QFocusEvent>
 #include <QKeyEvent>

@@ -2,7 +2,7 @@
 
 #include <QApplication>
 
-#include "app/display_font.h"
+#include "window_kit/display_font.h"
 
 // Widget tests run without a display, also when CTest lists them at build time.
 int main(int argc, char** argv) {

@@ -19,7 +19,7 @@ namespace rotalux {
 
 // A shown main window whose message boxes are answered by a script and
 // whose HID interfaces are simulated (no fan unless a test adds one).
-class MainWindowFixture : public testing::Test {
+class MainWindowFixture : public ::testing::Test {
  protected:
   MainWindowFixture() : form(prompts, hid, hid) {
     hid.SetPoster(PostToEventLoop);

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/picture_source_dialog.h"
+#include "editor/ui/picture_source_dialog.h"
 
 class QCheckBox;
 class QFontComboBox;

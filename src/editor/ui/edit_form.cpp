@@ -1,4 +1,4 @@
-#include "app/edit_form.h"
+#include "editor/ui/edit_form.h"
 
 #include <QFrame>
 #include <QGroupBox>
@@ -10,15 +10,15 @@
 #include <QShortcut>
 #include <tuple>
 
-#include "app/font_text_dialog.h"
-#include "app/form_fonts.h"
-#include "app/grid_view.h"
-#include "app/picture_import_dialog.h"
-#include "app/spoken_caption.h"
 #include "editor/editor_texts.h"
 #include "editor/picture_file.h"
+#include "editor/ui/font_text_dialog.h"
+#include "editor/ui/grid_view.h"
+#include "editor/ui/picture_import_dialog.h"
 #include "files/shown_path.h"
 #include "prompts/prompts.h"
+#include "window_kit/form_fonts.h"
+#include "window_kit/spoken_caption.h"
 
 namespace rotalux {
 

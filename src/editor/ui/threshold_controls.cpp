@@ -1,4 +1,4 @@
-#include "app/threshold_controls.h"
+#include "editor/ui/threshold_controls.h"
 
 #include <QCheckBox>
 #include <QHBoxLayout>
@@ -6,7 +6,7 @@
 #include <QSlider>
 #include <QSpinBox>
 
-#include "app/spoken_caption.h"
+#include "window_kit/spoken_caption.h"
 
 namespace rotalux {
 

@@ -1,4 +1,4 @@
-#include "app/display_font.h"
+#include "window_kit/display_font.h"
 
 #include <QFile>
 #include <QFontDatabase>

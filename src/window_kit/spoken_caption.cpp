@@ -1,4 +1,4 @@
-#include "app/spoken_caption.h"
+#include "window_kit/spoken_caption.h"
 
 #include <QWidget>
 

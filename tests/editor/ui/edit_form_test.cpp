@@ -1,4 +1,4 @@
-#include "app/edit_form.h"
+#include "editor/ui/edit_form.h"
 
 #include <QCheckBox>
 #include <QDialogButtonBox>
@@ -12,19 +12,19 @@
 #include <QSpinBox>
 #include <functional>
 
-#include "app/display_font.h"
-#include "app/font_text_dialog.h"
-#include "app/picture_import_dialog.h"
-#include "app/qt_prompts.h"
 #include "editor/editor_texts.h"
 #include "editor/font_text.h"
 #include "editor/grid_cursor.h"
 #include "editor/grid_painter.h"
 #include "editor/picture_file.h"
-#include "main_window_fixture.h"
+#include "editor/ui/font_text_dialog.h"
+#include "editor/ui/picture_import_dialog.h"
 #include "preview/fan_preview.h"
 #include "support/active_window.h"
 #include "support/cell_points.h"
+#include "support/main_window_fixture.h"
+#include "window_kit/display_font.h"
+#include "window_kit/qt_prompts.h"
 
 namespace rotalux {
 namespace {
@@ -308,7 +308,7 @@ TEST_F(EditFormTest, InChineseTheDialogHasChineseCaptionsAndDrawsTheLineOnTheChi
   EXPECT_TRUE(Dialog()->grab().save(folder + "/editor-cn.png"));
 }
 
-const std::string kArrow = ROTALUX_SOURCE_DIR "/tests/app/pictures/arrow.png";
+const std::string kArrow = ROTALUX_SOURCE_DIR "/tests/support/pictures/arrow.png";
 
 // What the editor's own buttons and its two picture dialogs say in one
 // interface language.
@@ -465,7 +465,7 @@ TEST_F(EditFormTest, AnUnreadableFileIsNamedInAnErrorAndChangesNothing) {
   OpenEditor();
   ClickCell({60, 4});
   const PolarGrid drawn = Grid();
-  const std::string notAPicture = ROTALUX_SOURCE_DIR "/tests/app/edit_form_test.cpp";
+  const std::string notAPicture = ROTALUX_SOURCE_DIR "/tests/editor/ui/edit_form_test.cpp";
   prompts.QueueFileName(notAPicture);
   ClickIn("ImportBtn");
   ASSERT_EQ(prompts.MessageCount(), 1);

@@ -1,4 +1,4 @@
-#include "app/picture_import_dialog.h"
+#include "editor/ui/picture_import_dialog.h"
 
 #include <QLabel>
 

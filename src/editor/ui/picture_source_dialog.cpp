@@ -1,13 +1,13 @@
-#include "app/picture_source_dialog.h"
+#include "editor/ui/picture_source_dialog.h"
 
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QLabel>
 #include <QVBoxLayout>
 
-#include "app/form_fonts.h"
-#include "app/spoken_caption.h"
-#include "app/threshold_controls.h"
+#include "editor/ui/threshold_controls.h"
+#include "window_kit/form_fonts.h"
+#include "window_kit/spoken_caption.h"
 
 namespace rotalux {
 

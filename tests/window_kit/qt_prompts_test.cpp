@@ -1,4 +1,4 @@
-#include "app/qt_prompts.h"
+#include "window_kit/qt_prompts.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "app/form_fonts.h"
+#include "window_kit/form_fonts.h"
 
 #include <QStringList>
 
-#include "app/display_font.h"
+#include "window_kit/display_font.h"
 
 namespace rotalux {
 
