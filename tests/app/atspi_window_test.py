@@ -90,7 +90,7 @@ def main():
             stderr_log = os.path.join(logs, "rotalux.log")
             with open(stderr_log, "w") as stderr:
                 program = subprocess.Popen([rotalux], env=env, stderr=stderr)
-            needed["rotalux"] = (program, stderr_log)
+            needed["rotalux"] = (program, (stderr_log,))
             try:
                 check(program)
             finally:

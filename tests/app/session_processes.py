@@ -15,7 +15,8 @@ POLL_SECONDS = 0.05
 PROGRESS_POLLS = 200  # a line of progress every 10 s or more
 LOG_TAIL_LINES = 20
 
-# The processes every wait relies on, by name; each is (process, log).
+# The processes every wait relies on, by name; each is (process, logs): the
+# files its output and its messages go to.
 needed = {}
 
 
@@ -24,11 +25,17 @@ def log_tail(log):
         return "".join(text.readlines()[-LOG_TAIL_LINES:])
 
 
+def said(logs):
+    """The end of each log that has something in it, under its file's name."""
+    tails = ((log, log_tail(log)) for log in logs if os.path.exists(log))
+    return "".join(f"{log}:\n{tail}" for log, tail in tails if tail)
+
+
 def check_needed():
-    for name, (process, log) in needed.items():
+    for name, (process, logs) in needed.items():
         status = process.poll()
         if status is not None:
-            raise AssertionError(f"{name} ended with status {status}\n{log_tail(log)}")
+            raise AssertionError(f"{name} ended with status {status}\n{said(logs)}")
 
 
 def wait_for(what, condition):
@@ -43,22 +50,25 @@ def wait_for(what, condition):
         polls += 1
         if polls % PROGRESS_POLLS == 0:
             print(f"still waiting for {what}; running: {', '.join(needed)}", flush=True)
-            for name, (process, log) in needed.items():
-                if log_tail(log):
-                    print(f"{name} said:\n{log_tail(log)}", flush=True)
+            for name, (process, logs) in needed.items():
+                if said(logs):
+                    print(f"{name} said:\n{said(logs)}", flush=True)
         time.sleep(POLL_SECONDS)
 
 
 @contextlib.contextmanager
-def background(name, command, log, **options):
-    """A needed process, its output in `log`, ended on leaving."""
+def background(name, command, log, more_logs=(), **options):
+    """A needed process, its output in `log`, ended on leaving; `more_logs`
+    are the files it keeps its messages in besides. It is needed to the end:
+    one that ended after the last wait fails on leaving."""
     # Both streams: GLib prints a program's messages, its fatal ones
     # included, on stdout.
     with open(log, "w") as output:
         process = subprocess.Popen(command, stdout=output, stderr=subprocess.STDOUT, **options)
-    needed[name] = (process, log)
+    needed[name] = (process, (log, *more_logs))
     try:
         yield process
+        check_needed()
     finally:
         del needed[name]
         process.terminate()
