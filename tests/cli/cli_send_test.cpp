@@ -93,8 +93,13 @@ TEST_F(CliSend, SimulatedFanMisbehavesAsToldAndItsResultLineSaysWhy) {
     const char* limit;
     std::string why;
   };
+  // The send blanks the answer's bytes to 0xFF, so a report whose bytes 2..8
+  // are all 0xFF (dark columns) counts as answered before the fan's answer
+  // comes: the report answered wrongly must carry lit columns, as report 5 of
+  // a full line does.
   std::string sha256;
-  const QString led = QString::fromStdString(MessageFile("faults", {"Hello"}, sha256));
+  const QString led =
+      QString::fromStdString(MessageFile("faults", {"HELLO ROTALUX FAN 12345678"}, sha256));
   const std::string failed = "1-1: USB download failed: ";
   for (const Case& c :
        {Case{{"--silent-after", "3"}, kShortLimit, "the fan did not answer."},
