@@ -25,7 +25,6 @@ import x11_window_test as x11  # noqa: E402
 from session_processes import (background, left_behind, needed,  # noqa: E402
                                private_environment, wait_for)
 
-BUS_LAUNCHER = "/usr/libexec/at-spi-bus-launcher"
 APPLICATION = "rotalux"
 ROWS = 8
 KEYS = ("heart", "note")
@@ -83,7 +82,7 @@ def main():
         os.mkdir(tools_home)
         os.environ["HOME"] = tools_home
         with x11.x_server(logs), \
-                background("at-spi-bus-launcher", [BUS_LAUNCHER, "--launch-immediately"],
+                background("at-spi-bus-launcher", [x11.BUS_LAUNCHER, "--launch-immediately"],
                            os.path.join(logs, "at-spi-bus.log")):
             env["DISPLAY"] = os.environ["DISPLAY"]
             env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
