@@ -1,0 +1,91 @@
+#include "service/api/problem.h"
+
+#include <nlohmann/json.hpp>
+
+namespace rotalux {
+
+namespace {
+
+struct KindInfo {
+  int status;
+  std::string_view type;
+  std::string_view title;
+};
+
+KindInfo Info(ProblemKind kind) {
+  switch (kind) {
+    case ProblemKind::UnreadableJson:
+      return {400, "unreadable-json", "The body is not readable JSON"};
+    case ProblemKind::BadParameter:
+      return {400, "bad-parameter", "A parameter is out of its range"};
+    case ProblemKind::NoSuchRoute:
+      return {404, "no-such-route", "There is nothing at this path"};
+    case ProblemKind::NoSuchFan:
+      return {404, "no-such-fan", "There is no fan of this id"};
+    case ProblemKind::NoSuchTable:
+      return {404, "no-such-table", "There is no table here"};
+    case ProblemKind::MethodNotAllowed:
+      return {405, "method-not-allowed", "This path does not take this method"};
+    case ProblemKind::NotAcceptable:
+      return {406, "not-acceptable", "The answer cannot be given in an accepted type"};
+    case ProblemKind::FanBusy:
+      return {409, "fan-busy", "A download to this fan is running"};
+    case ProblemKind::PreconditionFailed:
+      return {412, "precondition-failed", "The table has changed since it was read"};
+    case ProblemKind::BodyTooLarge:
+      return {413, "body-too-large", "The body is larger than this route takes"};
+    case ProblemKind::UnsupportedMediaType:
+      return {415, "unsupported-media-type", "This route does not take a body of this type"};
+    case ProblemKind::NotATable:
+      return {422, "not-a-table", "The document is not a table the fan can take"};
+    case ProblemKind::BadPicture:
+      return {422, "bad-picture", "The picture cannot be read"};
+    case ProblemKind::FanFailed:
+      return {502, "fan-failed", "The fan did not take the table"};
+  }
+  return {500, "internal", "Internal error"};
+}
+
+// A tag URI: it names the kind without pretending to be a page to fetch.
+constexpr std::string_view kTypePrefix = "tag:rotalux.github.io,2027:problem:";
+
+}  // namespace
+
+int ProblemStatus(ProblemKind kind) {
+  return Info(kind).status;
+}
+
+std::string_view ProblemType(ProblemKind kind) {
+  // One string per kind, made once and kept for the program's life.
+  static const auto types = [] {
+    std::vector<std::string> all;
+    for (int k = 0; k <= static_cast<int>(ProblemKind::FanFailed); ++k) {
+      all.push_back(std::string(kTypePrefix) + std::string(Info(static_cast<ProblemKind>(k)).type));
+    }
+    return all;
+  }();
+  return types[static_cast<std::size_t>(kind)];
+}
+
+std::string_view ProblemTitle(ProblemKind kind) {
+  return Info(kind).title;
+}
+
+HttpResponse ProblemResponse(const Problem& problem) {
+  nlohmann::ordered_json body;
+  body["type"] = ProblemType(problem.kind);
+  body["title"] = ProblemTitle(problem.kind);
+  body["status"] = ProblemStatus(problem.kind);
+  body["detail"] = problem.detail;
+  if (problem.line) body["line"] = *problem.line;
+  if (problem.field) body["field"] = *problem.field;
+  if (problem.character) body["character"] = *problem.character;
+  if (problem.position) body["position"] = *problem.position;
+  HttpResponse response;
+  response.status = ProblemStatus(problem.kind);
+  response.headers.emplace_back("Content-Type", "application/problem+json");
+  response.body = body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
+  return response;
+}
+
+}  // namespace rotalux

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "http/http_message.h"
+
+namespace rotalux {
+
+// The kinds of error the API answers, each an RFC 9457 problem with its own
+// `type`, one fixed `title` and one status.
+enum class ProblemKind {
+  UnreadableJson,        // 400: the body is not JSON
+  BadParameter,          // 400: a query parameter or a path part out of its range
+  NoSuchRoute,           // 404
+  NoSuchFan,             // 404
+  NoSuchTable,           // 404: no stored table of that name, or nothing sent yet
+  MethodNotAllowed,      // 405, with Allow
+  NotAcceptable,         // 406: an Accept the route cannot answer
+  FanBusy,               // 409: a download to this fan is running
+  PreconditionFailed,    // 412: If-Match names another table
+  BodyTooLarge,          // 413
+  UnsupportedMediaType,  // 415
+  NotATable,             // 422: a document the table cannot take
+  BadPicture,            // 422: a picture that cannot be read
+  FanFailed,             // 502: the download ended without the fan taking the table
+};
+
+// The members of a problem beyond the fixed ones; those that apply are set.
+struct Problem {
+  ProblemKind kind;
+  // This case, for people: what is wrong and where.
+  std::string detail;
+  std::optional<int> line;
+  std::optional<std::string> field;
+  std::optional<std::string> character;
+  std::optional<int> position;
+};
+
+int ProblemStatus(ProblemKind kind);
+// The problem's `type`, a URI that names its kind.
+std::string_view ProblemType(ProblemKind kind);
+std::string_view ProblemTitle(ProblemKind kind);
+
+// The response: application/problem+json with type, title, status, detail
+// and the members set.
+HttpResponse ProblemResponse(const Problem& problem);
+
+}  // namespace rotalux

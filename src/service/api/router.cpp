@@ -1,0 +1,151 @@
+#include "service/api/router.h"
+
+#include <optional>
+
+#include "service/api/problem.h"
+
+namespace rotalux {
+
+namespace {
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+std::optional<std::string> PercentDecoded(std::string_view text, bool plusIsSpace) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const char c = text[i];
+    if (c == '%') {
+      if (i + 2 >= text.size()) return std::nullopt;
+      const int high = HexValue(text[i + 1]);
+      const int low = HexValue(text[i + 2]);
+      if (high < 0 || low < 0) return std::nullopt;
+      out.push_back(static_cast<char>(high * 16 + low));
+      i += 2;
+    } else if (c == '+' && plusIsSpace) {
+      out.push_back(' ');
+    } else {
+      out.push_back(c);
+    }
+  }
+  return out;
+}
+
+std::vector<std::string_view> Split(std::string_view text, char separator) {
+  std::vector<std::string_view> parts;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t end = text.find(separator, start);
+    parts.push_back(text.substr(start, end == std::string_view::npos ? end : end - start));
+    if (end == std::string_view::npos) return parts;
+    start = end + 1;
+  }
+}
+
+bool IsParameter(std::string_view part) {
+  return part.size() > 2 && part.front() == '{' && part.back() == '}';
+}
+
+// Whether the pattern's parts match the path's, filling in the parameters.
+bool Matches(const std::vector<std::string>& pattern, const std::vector<std::string>& path,
+             PathParams& params) {
+  if (pattern.size() != path.size()) return false;
+  PathParams found;
+  for (std::size_t i = 0; i < pattern.size(); ++i) {
+    if (IsParameter(pattern[i])) {
+      if (path[i].empty()) return false;
+      found.emplace(pattern[i].substr(1, pattern[i].size() - 2), path[i]);
+    } else if (pattern[i] != path[i]) {
+      return false;
+    }
+  }
+  params = std::move(found);
+  return true;
+}
+
+}  // namespace
+
+std::optional<std::vector<std::string>> PathParts(std::string_view target) {
+  const std::string_view path = target.substr(0, target.find('?'));
+  if (path.empty() || path.front() != '/') return std::nullopt;
+  std::vector<std::string> parts;
+  for (std::string_view part : Split(path.substr(1), '/')) {
+    std::optional<std::string> decoded = PercentDecoded(part, false);
+    if (!decoded) return std::nullopt;
+    parts.push_back(std::move(*decoded));
+  }
+  return parts;
+}
+
+std::map<std::string, std::string, std::less<>> QueryParams(std::string_view target) {
+  std::map<std::string, std::string, std::less<>> params;
+  const std::size_t question = target.find('?');
+  if (question == std::string_view::npos) return params;
+  for (std::string_view pair : Split(target.substr(question + 1), '&')) {
+    if (pair.empty()) continue;
+    const std::size_t equals = pair.find('=');
+    std::optional<std::string> name = PercentDecoded(pair.substr(0, equals), true);
+    std::optional<std::string> value = PercentDecoded(
+        equals == std::string_view::npos ? std::string_view() : pair.substr(equals + 1), true);
+    if (name && value) params.emplace(std::move(*name), std::move(*value));
+  }
+  return params;
+}
+
+void Router::Add(std::string method, std::string pattern, Handler handler) {
+  std::vector<std::string> parts = *PathParts(pattern);
+  entries_.push_back(
+      {{std::move(method), std::move(pattern)}, std::move(parts), std::move(handler)});
+}
+
+void Router::Handle(const HttpRequest& request, Responder respond) const {
+  const std::optional<std::vector<std::string>> path = PathParts(request.target);
+  if (!path) {
+    respond(
+        ProblemResponse({ProblemKind::NoSuchRoute, "the target is not a path", {}, {}, {}, {}}));
+    return;
+  }
+  std::string allowed;
+  for (const Entry& entry : entries_) {
+    PathParams params;
+    if (!Matches(entry.parts, *path, params)) continue;
+    if (entry.route.method == request.method ||
+        (request.method == "HEAD" && entry.route.method == "GET")) {
+      entry.handler(request, params, std::move(respond));
+      return;
+    }
+    allowed += (allowed.empty() ? "" : ", ") + entry.route.method;
+  }
+  if (allowed.empty()) {
+    respond(ProblemResponse(
+        {ProblemKind::NoSuchRoute,
+         "nothing answers at " + std::string(request.target.substr(0, request.target.find('?'))),
+         {},
+         {},
+         {},
+         {}}));
+    return;
+  }
+  HttpResponse response =
+      ProblemResponse({ProblemKind::MethodNotAllowed,
+                       request.method + " is not taken here; " + allowed + " is",
+                       {},
+                       {},
+                       {},
+                       {}});
+  response.headers.emplace_back("Allow", allowed);
+  respond(std::move(response));
+}
+
+std::vector<Route> Router::Routes() const {
+  std::vector<Route> routes;
+  for (const Entry& entry : entries_) routes.push_back(entry.route);
+  return routes;
+}
+
+}  // namespace rotalux
