@@ -9,9 +9,9 @@
 
 #include "arguments.h"
 #include "commands.h"
+#include "file_text_warnings.h"
 #include "files/message_file_loader.h"
 #include "preview/preview_engine.h"
-#include "row_text_notes.h"
 #include "table/message_table.h"
 
 namespace rotalux::cli {

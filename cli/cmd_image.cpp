@@ -7,9 +7,9 @@
 
 #include "commands.h"
 #include "fan/download_image.h"
+#include "file_text_warnings.h"
 #include "files/atomic_file.h"
 #include "files/message_file_loader.h"
-#include "row_text_notes.h"
 #include "table/message_table.h"
 
 namespace rotalux::cli {

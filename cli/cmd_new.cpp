@@ -6,7 +6,8 @@
 // character that the mode does not take or a message file cannot hold is
 // refused, one that the mode draws as another is warned about. --picture and
 // --font-text give a row the picture the editor's Import… and Text… would;
-// such a row's text stays empty.
+// such a row's text stays empty. --from-json takes the rows from a table
+// document instead.
 
 #include <algorithm>
 #include <array>
@@ -20,11 +21,12 @@
 #include "commands.h"
 #include "files/message_file_writer.h"
 #include "files/utf8.h"
+#include "new_from_json.h"
 #include "picture_rows.h"
 #include "render/row_edit.h"
 #include "render/row_text_check.h"
-#include "row_text_notes.h"
 #include "table/message_table.h"
+#include "table_json/row_text_notes.h"
 
 namespace rotalux::cli {
 namespace {
@@ -105,6 +107,7 @@ std::optional<RowArgument> ReadRow(std::string_view arg, std::string& fault) {
 }  // namespace
 
 int RunNew(const Arguments& args) {
+  if (std::ranges::find(args, "--from-json") != args.end()) return RunNewFromJson(args);
   std::optional<std::string> output;
   std::optional<LanguageMode> mode;
   std::vector<RowArgument> rows;

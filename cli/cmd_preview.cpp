@@ -12,10 +12,10 @@
 
 #include "arguments.h"
 #include "commands.h"
+#include "file_text_warnings.h"
 #include "files/message_file_loader.h"
 #include "preview/preview_export.h"
 #include "preview/preview_painter.h"
-#include "row_text_notes.h"
 #include "table/message_table.h"
 
 namespace rotalux::cli {

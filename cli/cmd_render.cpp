@@ -15,7 +15,7 @@
 #include "render/entry_rules.h"
 #include "render/line_renderer.h"
 #include "render/row_text_check.h"
-#include "row_text_notes.h"
+#include "table_json/row_text_notes.h"
 
 namespace rotalux::cli {
 

@@ -5,9 +5,9 @@
 #include <string>
 
 #include "commands.h"
+#include "file_text_warnings.h"
 #include "files/message_file_loader.h"
 #include "files/message_file_writer.h"
-#include "row_text_notes.h"
 #include "table/message_table.h"
 
 namespace rotalux::cli {

@@ -15,9 +15,9 @@
 
 #include "commands.h"
 #include "fan/download_image.h"
+#include "file_text_warnings.h"
 #include "files/message_file_loader.h"
 #include "platform/qt_device_link.h"
-#include "row_text_notes.h"
 #include "send_fans.h"
 #include "send_options.h"
 #include "send_outcome_lines.h"

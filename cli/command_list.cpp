@@ -9,6 +9,7 @@ int RunPreview(const Arguments& args);
 int RunImage(const Arguments& args);
 int RunSaveRoundtrip(const Arguments& args);
 int RunNew(const Arguments& args);
+int RunTable(const Arguments& args);
 int RunSend(const Arguments& args);
 int RunList(const Arguments& args);
 int RunHit(const Arguments& args);
@@ -43,17 +44,25 @@ const std::vector<Command>& Commands() {
        RunSaveRoundtrip},
       {"new",
        "-o OUT.led [--mode en|cn] [--truncate] [--picture ROW=FILE]... [--font-text ROW=TEXT]... "
-       "[--font FAMILY[:bold]] [--threshold N] [--invert] ROW...",
+       "[--font FAMILY[:bold]] [--threshold N] [--invert] ROW... | --from-json FILE.json -o "
+       "OUT.led",
        "writes a message file, one ROW per line: TEXT or TEXT@OPEN,CLOSE,TURN; a TEXT longer "
        "than its row is refused, or cut with --truncate and a warning; a character the mode "
        "draws as another is a warning; --picture and --font-text give row ROW (1..8) a picture "
        "from a PNG, JPEG, BMP, GIF or SVG file or TEXT set in an installed font, lit from "
-       "luminance N (0..255, Otsu's level if not given), inverted with --invert",
-       "0 when OUT is written, 1 when it cannot be written, a picture file cannot be read or "
-       "the font is not installed, 2 on bad arguments or a ROW the mode does not accept: too "
-       "long without --truncate, or with a character the mode does not take or that the file "
-       "cannot keep as it is drawn",
+       "luminance N (0..255, Otsu's level if not given), inverted with --invert; --from-json "
+       "takes the mode and rows from a rotalux-table/1 document, checked as the ROWs are",
+       "0 when OUT is written, 1 when it cannot be written, a picture file or FILE.json cannot "
+       "be read or the font is not installed, 2 on bad arguments, a document that is not JSON "
+       "or not a table, or a ROW the mode does not accept: too long without --truncate, or with "
+       "a character the mode does not take or that the file cannot keep as it is drawn",
        RunNew},
+      {"table", "FILE.led",
+       "prints a message file as a rotalux-table/1 document, which new --from-json turns back "
+       "into the file Open and Save would make of it",
+       "0 when the document is printed, 1 when FILE cannot be read or the output cannot be "
+       "written, 2 on bad arguments",
+       RunTable},
       {"send",
        "FILE.led [--fan NODE|PORT | --all] [--timeout S] [--simulated-fan [--silent-after K] "
        "[--wrong-echo-at K] [--unplug-at K]]...",

@@ -16,8 +16,8 @@ using ::testing::StartsWith;
 
 // Every command of rotalux-cli, in the order its --help lists them.
 const std::vector<std::string> kCommands = {
-    "glyphs",         "render", "frames", "preview", "image",
-    "save-roundtrip", "new",    "send",   "hit",     "list"};
+    "glyphs", "render", "frames", "preview", "image", "save-roundtrip",
+    "new",    "table",  "send",   "hit",     "list"};
 
 struct Listed {
   std::string synopsis;  // the name and its arguments

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "render/row_text_check.h"
-#include "table/message_table.h"
+#include "table/table_types.h"
 
-namespace rotalux::cli {
+namespace rotalux {
 
 // Who speaks of a row's text: `new`, which types it into a table and saves
 // it; `render`, which draws it; or a command that reads it from a file.
@@ -27,6 +27,9 @@ struct NotedRow {
   std::string name;
 };
 
+// "€" (U+20AC): a character as the terminal shows it, and its code.
+std::string ShownCharacter(char32_t character);
+
 // The notes on a row's text: one for each character in `check` that its
 // use cares about, naming the character, its position (counted in
 // characters, as typed) and what would help, and one when the text is too
@@ -37,11 +40,4 @@ std::vector<TextNote> RowTextNotes(const RowTextCheck& check, LanguageMode mode,
 // The warning of `new --truncate` for a text cut as `tooLong` says: what
 // was dropped.
 std::string CutNote(const LengthFinding& tooLong, std::u16string_view text, const NotedRow& row);
-
-// Warns, as COMMAND, of the texts of the rows in use of a table read from the
-// message file at `path`: what typing them into the window or saving them
-// again would change. The table's images are the file's, whatever its texts.
-void WarnOfFileTexts(const std::string& command, const MessageTable& table,
-                     const std::string& path);
-
-}  // namespace rotalux::cli
+}  // namespace rotalux

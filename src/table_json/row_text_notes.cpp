@@ -1,14 +1,12 @@
-#include "row_text_notes.h"
+#include "table_json/row_text_notes.h"
 
 #include <cstdio>
 #include <utility>
 
-#include "commands.h"
 #include "files/shown_path.h"
 #include "files/utf8.h"
-#include "table/message_table.h"
 
-namespace rotalux::cli {
+namespace rotalux {
 
 namespace {
 
@@ -21,15 +19,6 @@ const char* ModeName(LanguageMode mode) {
 
 const char* OptionOf(LanguageMode mode) {
   return mode == LanguageMode::English ? "--mode en" : "--mode cn";
-}
-
-// "€" (U+20AC): the character as the terminal shows it, and its code.
-std::string Shown(char32_t character) {
-  std::string utf8;
-  AppendUtf8(character, utf8);
-  char code[sizeof "U+10FFFF"];
-  std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(character));
-  return "\"" + ShownPath(utf8) + "\" (" + code + ")";
 }
 
 // What English mode draws for the low 8 bits of a code: an ASCII character
@@ -64,7 +53,7 @@ std::string Remedy(const CharacterFinding& finding, LanguageMode mode, const Not
 }
 
 std::string ShownText(const CharacterFinding& finding, LanguageMode mode) {
-  const std::string character = Shown(finding.character);
+  const std::string character = ShownCharacter(finding.character);
   switch (finding.shown) {
     case CharacterShown::AsAnother:
       return character + " is drawn as " + DrawnAs(finding.drawnAs) + " in " + ModeName(mode) +
@@ -123,6 +112,14 @@ std::string LengthConsequence(const LengthFinding& tooLong, TextUse use) {
 
 }  // namespace
 
+std::string ShownCharacter(char32_t character) {
+  std::string utf8;
+  AppendUtf8(character, utf8);
+  char code[sizeof "U+10FFFF"];
+  std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(character));
+  return "\"" + ShownPath(utf8) + "\" (" + code + ")";
+}
+
 std::vector<TextNote> RowTextNotes(const RowTextCheck& check, LanguageMode mode,
                                    const NotedRow& row, TextUse use) {
   std::vector<TextNote> notes;
@@ -160,16 +157,4 @@ std::string CutNote(const LengthFinding& tooLong, std::u16string_view text, cons
          "\" (" + dropped + " as typed)";
 }
 
-void WarnOfFileTexts(const std::string& command, const MessageTable& table,
-                     const std::string& path) {
-  for (int line = 0; line < table.RowsInUse; ++line) {
-    const std::u16string text = table.Row(line).Text();
-    const NotedRow row{line + 1, ShownPath(path) + ": row " + std::to_string(line + 1)};
-    for (const TextNote& note :
-         RowTextNotes(CheckRowText(table.Mode, text), table.Mode, row, TextUse::File)) {
-      Warning(command, note.text);
-    }
-  }
-}
-
-}  // namespace rotalux::cli
+}  // namespace rotalux
