@@ -109,7 +109,9 @@ class Reader {
   // Every member of `object` is one of `known`.
   bool OnlyMembers(const Json& object, std::initializer_list<const char*> known,
                    const std::string& owner, std::optional<int> line) {
-    for (const auto& [name, value] : object.items()) {
+    for (const auto& item : object.items()) {
+      // A structured binding cannot be captured by clang 14's lambdas.
+      const std::string& name = item.key();
       if (std::ranges::none_of(known, [&](const char* k) { return name == k; })) {
         return Fail(owner + " has a member " + QuoteName(name) + " that a table does not have",
                     line, name);
