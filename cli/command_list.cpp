@@ -44,14 +44,14 @@ const std::vector<Command>& Commands() {
        RunSaveRoundtrip},
       {"new",
        "-o OUT.led [--mode en|cn] [--truncate] [--picture ROW=FILE]... [--font-text ROW=TEXT]... "
-       "[--font FAMILY[:bold]] [--threshold N] [--invert] ROW... | --from-json FILE.json -o "
-       "OUT.led",
+       "[--font FAMILY[:bold]] [--threshold N] [--invert] ROW...",
        "writes a message file, one ROW per line: TEXT or TEXT@OPEN,CLOSE,TURN; a TEXT longer "
        "than its row is refused, or cut with --truncate and a warning; a character the mode "
        "draws as another is a warning; --picture and --font-text give row ROW (1..8) a picture "
        "from a PNG, JPEG, BMP, GIF or SVG file or TEXT set in an installed font, lit from "
-       "luminance N (0..255, Otsu's level if not given), inverted with --invert; --from-json "
-       "takes the mode and rows from a rotalux-table/1 document, checked as the ROWs are",
+       "luminance N (0..255, Otsu's level if not given), inverted with --invert; new "
+       "--from-json FILE.json -o OUT.led takes the mode and rows from a rotalux-table/1 "
+       "document instead, checked as ROWs are",
        "0 when OUT is written, 1 when it cannot be written, a picture file or FILE.json cannot "
        "be read or the font is not installed, 2 on bad arguments, a document that is not JSON "
        "or not a table, or a ROW the mode does not accept: too long without --truncate, or with "
