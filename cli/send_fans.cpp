@@ -4,7 +4,7 @@
 #include <functional>
 #include <utility>
 
-#include "fake_fans/payload_digest.h"
+#include "fan/payload_digest.h"
 
 namespace rotalux::cli {
 

@@ -16,9 +16,9 @@
 #include "command_line/exit_status.h"
 #include "command_line/fan_fault_options.h"
 #include "command_line/numbers.h"
-#include "fake_fans/payload_digest.h"
 #include "fake_fans/uhid_fan.h"
 #include "fake_fans/virtual_fan.h"
+#include "fan/payload_digest.h"
 #include "files/shown_path.h"
 
 namespace rotalux {
