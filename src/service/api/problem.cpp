@@ -42,6 +42,8 @@ KindInfo Info(ProblemKind kind) {
       return {422, "bad-picture", "The picture cannot be read"};
     case ProblemKind::FanFailed:
       return {502, "fan-failed", "The fan did not take the table"};
+    case ProblemKind::TooManyTables:
+      return {507, "too-many-tables", "No more tables can be stored"};
   }
   return {500, "internal", "Internal error"};
 }
@@ -59,7 +61,7 @@ std::string_view ProblemType(ProblemKind kind) {
   // One string per kind, made once and kept for the program's life.
   static const auto types = [] {
     std::vector<std::string> all;
-    for (int k = 0; k <= static_cast<int>(ProblemKind::FanFailed); ++k) {
+    for (int k = 0; k <= static_cast<int>(ProblemKind::TooManyTables); ++k) {
       all.push_back(std::string(kTypePrefix) + std::string(Info(static_cast<ProblemKind>(k)).type));
     }
     return all;

@@ -25,6 +25,7 @@ enum class ProblemKind {
   NotATable,             // 422: a document the table cannot take
   BadPicture,            // 422: a picture that cannot be read
   FanFailed,             // 502: the download ended without the fan taking the table
+  TooManyTables,         // 507: the store holds as many tables as it keeps
 };
 
 // The members of a problem beyond the fixed ones; those that apply are set.

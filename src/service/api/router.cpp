@@ -1,5 +1,7 @@
 #include "service/api/router.h"
 
+#include <algorithm>
+#include <cctype>
 #include <optional>
 
 #include "service/api/problem.h"
@@ -68,10 +70,28 @@ bool Matches(const std::vector<std::string>& pattern, const std::vector<std::str
   return true;
 }
 
+// The path of an absolute-form target ("http://host:port/path?query"), which
+// a server takes as it takes the path alone; any other target as it is.
+std::string_view WithoutOrigin(std::string_view target) {
+  for (const std::string_view scheme : {"http://", "https://"}) {
+    if (target.size() >= scheme.size() &&
+        std::ranges::equal(target.substr(0, scheme.size()), scheme, [](char a, char b) {
+          return std::tolower(static_cast<unsigned char>(a)) == b;
+        })) {
+      const std::size_t path = target.find_first_of("/?", scheme.size());
+      // No path at all is the root.
+      return path == std::string_view::npos || target[path] == '?' ? std::string_view("/")
+                                                                   : target.substr(path);
+    }
+  }
+  return target;
+}
+
 }  // namespace
 
 std::optional<std::vector<std::string>> PathParts(std::string_view target) {
-  const std::string_view path = target.substr(0, target.find('?'));
+  const std::string_view withoutOrigin = WithoutOrigin(target);
+  const std::string_view path = withoutOrigin.substr(0, withoutOrigin.find('?'));
   if (path.empty() || path.front() != '/') return std::nullopt;
   std::vector<std::string> parts;
   for (std::string_view part : Split(path.substr(1), '/')) {
@@ -120,6 +140,7 @@ void Router::Handle(const HttpRequest& request, Responder respond) const {
       return;
     }
     allowed += (allowed.empty() ? "" : ", ") + entry.route.method;
+    if (entry.route.method == "GET") allowed += ", HEAD";
   }
   if (allowed.empty()) {
     respond(ProblemResponse(
