@@ -44,6 +44,8 @@ KindInfo Info(ProblemKind kind) {
       return {502, "fan-failed", "The fan did not take the table"};
     case ProblemKind::TooManyTables:
       return {507, "too-many-tables", "No more tables can be stored"};
+    case ProblemKind::StoreFailed:
+      return {500, "store-failed", "The stored tables cannot be read or changed"};
   }
   return {500, "internal", "Internal error"};
 }
@@ -61,7 +63,7 @@ std::string_view ProblemType(ProblemKind kind) {
   // One string per kind, made once and kept for the program's life.
   static const auto types = [] {
     std::vector<std::string> all;
-    for (int k = 0; k <= static_cast<int>(ProblemKind::TooManyTables); ++k) {
+    for (int k = 0; k <= static_cast<int>(ProblemKind::StoreFailed); ++k) {
       all.push_back(std::string(kTypePrefix) + std::string(Info(static_cast<ProblemKind>(k)).type));
     }
     return all;

@@ -26,6 +26,7 @@ enum class ProblemKind {
   BadPicture,            // 422: a picture that cannot be read
   FanFailed,             // 502: the download ended without the fan taking the table
   TooManyTables,         // 507: the store holds as many tables as it keeps
+  StoreFailed,           // 500: a stored table cannot be read, written or removed
 };
 
 // The members of a problem beyond the fixed ones; those that apply are set.
