@@ -21,10 +21,6 @@
 namespace rotalux::cli {
 namespace {
 
-constexpr int kMinSize = 16;
-constexpr int kMaxSize = 2048;
-constexpr int kMaxCycles = 100;
-
 // Whether the name ends in the ASCII `suffix`, in any case.
 bool EndsWith(const std::string& name, std::string_view suffix) {
   if (name.size() < suffix.size()) return false;
@@ -52,11 +48,11 @@ int RunPreview(const Arguments& args) {
       if (i + 1 == args.size()) return UsageError("preview: -o needs OUT.gif or OUT.png");
       options.output = args[++i];
     } else if (arg == "--size") {
-      const std::optional<int> size = NumberOption(args, i, kMinSize, kMaxSize);
+      const std::optional<int> size = NumberOption(args, i, kMinPreviewSize, kMaxPreviewSize);
       if (!size) return UsageError("preview: --size needs a number of pixels from 16 to 2048");
       options.size = *size;
     } else if (arg == "--cycles") {
-      options.cycles = NumberOption(args, i, 1, kMaxCycles);
+      options.cycles = NumberOption(args, i, 1, kMaxPreviewCycles);
       if (!options.cycles) return UsageError("preview: --cycles needs a number from 1 to 100");
     } else if (arg == "--tick") {
       options.tick = NumberOption(args, i, 0, std::numeric_limits<int>::max());

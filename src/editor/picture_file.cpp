@@ -66,6 +66,15 @@ std::optional<QImage> DrawSvg(const QByteArray& bytes, LanguageMode mode, std::s
 
 }  // namespace
 
+std::optional<Raster> ReadPictureBytes(std::string_view bytes, PictureKind kind, LanguageMode mode,
+                                       std::string& reason) {
+  const QByteArray data(bytes.data(), static_cast<qsizetype>(bytes.size()));
+  const std::optional<QImage> image =
+      kind == PictureKind::Svg ? DrawSvg(data, mode, reason) : DecodeBitmap(data, reason);
+  if (!image) return std::nullopt;
+  return RasterOf(*image);
+}
+
 std::optional<Raster> ReadPictureFile(const std::string& path, LanguageMode mode,
                                       std::string& fault) {
   std::string reason;
@@ -77,14 +86,10 @@ std::optional<Raster> ReadPictureFile(const std::string& path, LanguageMode mode
     fault = ShownPath(path) + ": " + reason;
     return std::nullopt;
   }
-  const QByteArray data = QByteArray::fromStdString(*bytes);
-  const std::optional<QImage> image =
-      HasSvgSuffix(path) ? DrawSvg(data, mode, reason) : DecodeBitmap(data, reason);
-  if (!image) {
-    fault = ShownPath(path) + ": cannot be read as a picture: " + reason;
-    return std::nullopt;
-  }
-  return RasterOf(*image);
+  std::optional<Raster> picture = ReadPictureBytes(
+      *bytes, HasSvgSuffix(path) ? PictureKind::Svg : PictureKind::Bitmap, mode, reason);
+  if (!picture) fault = ShownPath(path) + ": cannot be read as a picture: " + reason;
+  return picture;
 }
 
 }  // namespace rotalux

@@ -21,20 +21,25 @@ AnimatedGifWriter::~AnimatedGifWriter() {
 }
 
 int AnimatedGifWriter::Write(GifFileType* gif, const unsigned char* bytes, int length) {
-  auto* file = static_cast<AtomicFile*>(gif->UserData);
+  auto* writer = static_cast<AnimatedGifWriter*>(gif->UserData);
   const std::string_view block(reinterpret_cast<const char*>(bytes), length);
-  return file->Write(block) ? length : 0;
+  if (writer->file_) return writer->file_->Write(block) ? length : 0;
+  writer->bytes_->append(block);
+  return length;
 }
 
 // A failed write already gave the file its reason; giflib only knows that it failed.
 bool AnimatedGifWriter::Fail(int giflibError) {
-  return file_.Abandon(GifErrorString(giflibError));
+  if (file_) return file_->Abandon(GifErrorString(giflibError));
+  if (error_.empty()) error_ = GifErrorString(giflibError);
+  return false;
 }
 
 bool AnimatedGifWriter::Open(int width, int height) {
-  if (!file_.Open()) return Fail(E_GIF_ERR_OPEN_FAILED);
+  if (file_ && !file_->Open()) return Fail(E_GIF_ERR_OPEN_FAILED);
+  if (bytes_) bytes_->clear();
   int error = 0;
-  gif_ = EGifOpen(&file_, &AnimatedGifWriter::Write, &error);
+  gif_ = EGifOpen(this, &AnimatedGifWriter::Write, &error);
   if (gif_ == nullptr) return Fail(error);
   EGifSetGifVersion(gif_, true);
 
@@ -83,7 +88,7 @@ bool AnimatedGifWriter::Finish() {
   const int closed = EGifCloseFile(gif_, &error);
   gif_ = nullptr;
   if (closed == GIF_ERROR) return Fail(error);
-  return file_.Commit();
+  return !file_ || file_->Commit();
 }
 
 }  // namespace rotalux

@@ -22,6 +22,23 @@ bool BackAtFirstLine(const PreviewEngine& engine) {
   return engine.PreviewTick == 0 && engine.PreviewLine == 0;
 }
 
+// The frames of `cycles` full cycles, each 40 ms, into an opened writer.
+bool AddCycles(AnimatedGifWriter& gif, const MessageTable& table, int size, int cycles) {
+  PreviewEngine engine(table);
+  engine.Start(0);
+  const DiscPainter painter(QSize(size, size), table.Mode);
+  QImage disc(size, size, QImage::Format_RGB32);
+  bool written = true;
+  for (int cycle = 0; written && cycle < cycles; ++cycle) {
+    do {
+      engine.Tick();
+      painter.Draw(disc, engine.DisplayFrame);
+      written = gif.AddFrame(disc, kTickCentiseconds);
+    } while (written && !BackAtFirstLine(engine));
+  }
+  return written;
+}
+
 }  // namespace
 
 int OpeningTicks(const MessageTable& table) {
@@ -59,29 +76,30 @@ QImage PreviewStill(const MessageTable& table, int size, int ticks) {
 std::optional<std::string> WritePreviewGif(const MessageTable& table, const std::string& path,
                                            int size, int cycles) {
   AnimatedGifWriter gif(path);
-  bool written = gif.Open(size, size);
-  PreviewEngine engine(table);
-  engine.Start(0);
-  const DiscPainter painter(QSize(size, size), table.Mode);
-  QImage disc(size, size, QImage::Format_RGB32);
-  for (int cycle = 0; written && cycle < cycles; ++cycle) {
-    do {
-      engine.Tick();
-      painter.Draw(disc, engine.DisplayFrame);
-      written = gif.AddFrame(disc, kTickCentiseconds);
-    } while (written && !BackAtFirstLine(engine));
+  if (gif.Open(size, size) && AddCycles(gif, table, size, cycles) && gif.Finish()) {
+    return std::nullopt;
   }
-  if (written && gif.Finish()) return std::nullopt;
   return gif.Error();
 }
 
+std::optional<std::string> PreviewGifBytes(const MessageTable& table, int size, int cycles) {
+  std::string bytes;
+  AnimatedGifWriter gif(&bytes);
+  if (gif.Open(size, size) && AddCycles(gif, table, size, cycles) && gif.Finish()) return bytes;
+  return std::nullopt;
+}
+
 std::optional<std::string> WritePng(const QImage& image, const std::string& path) {
+  const std::optional<std::string> bytes = PngBytes(image);
+  if (!bytes) return ShownPath(path) + ": cannot be written: the image cannot be encoded as PNG";
+  return WriteFileAtomically(path, *bytes);
+}
+
+std::optional<std::string> PngBytes(const QImage& image) {
   QByteArray bytes;
   QBuffer buffer(&bytes);
-  if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) {
-    return ShownPath(path) + ": cannot be written: the image cannot be encoded as PNG";
-  }
-  return WriteFileAtomically(path, std::string_view(bytes.constData(), bytes.size()));
+  if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) return std::nullopt;
+  return bytes.toStdString();
 }
 
 }  // namespace rotalux

@@ -8,8 +8,14 @@
 
 namespace rotalux {
 
-// The preview written to files, to show a design before it goes to the fan.
-// Both run the preview from line 0, as Start does on a freshly opened table.
+// The preview written to files or made as bytes, to show a design before it
+// goes to the fan. All run the preview from line 0, as Start does on a
+// freshly opened table.
+
+// The ranges of a preview's options, wherever they are asked for.
+inline constexpr int kMinPreviewSize = 16;
+inline constexpr int kMaxPreviewSize = 2048;
+inline constexpr int kMaxPreviewCycles = 100;
 
 // Ticks from the start until line 0's opening is complete, the moment the
 // line first stands whole on the disc.
@@ -31,7 +37,13 @@ QImage PreviewStill(const MessageTable& table, int size, int ticks);
 std::optional<std::string> WritePreviewGif(const MessageTable& table, const std::string& path,
                                            int size, int cycles);
 
+// The same GIF as bytes; none when it cannot be encoded.
+std::optional<std::string> PreviewGifBytes(const MessageTable& table, int size, int cycles);
+
 // Writes `image` as a PNG file; returns the message for the user when it cannot.
 std::optional<std::string> WritePng(const QImage& image, const std::string& path);
+
+// The PNG of `image`; none when it cannot be encoded.
+std::optional<std::string> PngBytes(const QImage& image);
 
 }  // namespace rotalux
