@@ -1,0 +1,62 @@
+// Feeds arbitrary requests to the service's router, the table body among
+// them: any method, target, headers and body. Any crash or sanitizer report,
+// a request answered other than exactly once, or a status the API does not
+// give stops the run with the input.
+
+#include <QTemporaryDir>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <string_view>
+
+#include "service/routes/service_router.h"
+
+namespace {
+
+// The input is split at NUL bytes: method, target, then header lines
+// "name: value" up to an empty piece, then the body.
+rotalux::HttpRequest RequestOf(std::string_view bytes) {
+  rotalux::HttpRequest request;
+  request.peer = "127.0.0.1";
+  auto next = [&bytes]() {
+    const std::size_t end = bytes.find('\0');
+    const std::string_view piece = bytes.substr(0, end);
+    bytes = end == std::string_view::npos ? std::string_view() : bytes.substr(end + 1);
+    return std::string(piece);
+  };
+  request.method = next();
+  request.target = next();
+  for (std::string line = next(); !line.empty() && !bytes.empty(); line = next()) {
+    const std::size_t colon = line.find(':');
+    request.headers.emplace_back(line.substr(0, colon),
+                                 colon == std::string::npos ? "" : line.substr(colon + 1));
+  }
+  request.body = std::string(bytes);
+  return request;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static QTemporaryDir dir;
+  static rotalux::TableStore store(dir.filePath("tables").toStdString());
+  static const rotalux::Router router =
+      rotalux::ServiceRouter({store, [](std::function<rotalux::HttpResponse()> render,
+                                        rotalux::Responder respond) { respond(render()); }});
+  static const std::set<int> statuses = {200, 201, 204, 400, 404, 405, 406, 409,
+                                         412, 413, 415, 422, 500, 502, 507};
+  int answers = 0;
+  int status = 0;
+  router.Handle(RequestOf(std::string_view(reinterpret_cast<const char*>(data), size)),
+                [&](rotalux::HttpResponse response) {
+                  ++answers;
+                  status = response.status;
+                });
+  if (answers != 1 || !statuses.contains(status)) {
+    std::fprintf(stderr, "broken promise: %d answers, status %d\n", answers, status);
+    std::abort();
+  }
+  return 0;
+}
