@@ -8,6 +8,7 @@
 #include "service/api/entity_tags.h"
 #include "service/api/media_type.h"
 #include "table/message_table.h"
+#include "table_json/table_json.h"
 
 namespace rotalux {
 
@@ -38,16 +39,42 @@ std::variant<TableBody, Problem> ReadLed(std::string_view bytes) {
   return TableBody{std::move(*read.file), {}};
 }
 
+std::variant<TableBody, Problem> ReadJson(std::string_view document) {
+  if (document.size() > kMaxTableJsonBytes) {
+    return Problem{
+        ProblemKind::BodyTooLarge,
+        "a table document is at most " + std::to_string(kMaxTableJsonBytes / kKibibyte) + " KiB",
+        {},
+        {},
+        {},
+        {}};
+  }
+  TableJsonRead read = ReadTableJson(document);
+  if (!read.file) {
+    const TableProblem& problem = read.problem;
+    return Problem{problem.kind == TableProblemKind::Unreadable ? ProblemKind::UnreadableJson
+                                                                : ProblemKind::NotATable,
+                   problem.detail,
+                   problem.line,
+                   problem.field,
+                   problem.character,
+                   problem.position};
+  }
+  return TableBody{std::move(*read.file), std::move(read.warnings)};
+}
+
 }  // namespace
 
 std::variant<TableBody, Problem> ReadTableBody(const HttpRequest& request) {
   const std::optional<std::string_view> field = request.Header("Content-Type");
   const std::string type = field ? MediaTypeOf(*field) : std::string();
+  if (type == kJsonType) return ReadJson(request.body);
   if (type == kLedType || type == kOctetStreamType) return ReadLed(request.body);
   return Problem{
       ProblemKind::UnsupportedMediaType,
       (type.empty() ? std::string("a table needs a Content-Type") : "a table is not " + type) +
-          "; it is " + std::string(kLedType) + " or " + std::string(kOctetStreamType),
+          "; it is " + std::string(kJsonType) + ", " + std::string(kLedType) + " or " +
+          std::string(kOctetStreamType),
       {},
       {},
       {},
@@ -56,7 +83,7 @@ std::variant<TableBody, Problem> ReadTableBody(const HttpRequest& request) {
 
 std::variant<TableFormat, Problem> ChooseTableFormat(const HttpRequest& request) {
   const std::optional<std::string_view> chosen =
-      ChooseMediaType(request.Header("Accept"), {kLedType});
+      ChooseMediaType(request.Header("Accept"), {kJsonType, kLedType});
   if (!chosen) {
     return Problem{ProblemKind::NotAcceptable,
                    "a table is answered as " + std::string(kJsonType) + " or " +
@@ -69,7 +96,8 @@ std::variant<TableFormat, Problem> ChooseTableFormat(const HttpRequest& request)
   return *chosen == kLedType ? TableFormat::Led : TableFormat::Json;
 }
 
-std::string TableBytes(const MessageFile& file, TableFormat /*format*/) {
+std::string TableBytes(const MessageFile& file, TableFormat format) {
+  if (format == TableFormat::Json) return TableJsonText(file);
   PlainMessageTable table(file.mode);
   ApplyMessageFile(file, table);
   return MessageFileBytes(table);

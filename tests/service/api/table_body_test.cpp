@@ -51,6 +51,30 @@ TEST(TableBody, ReadsLedBytesUnderEachTypeThatNamesThem) {
   }
 }
 
+// JSON and .led carry the same table: the answer in one format read back in
+// the other gives it again, with the same digest.
+TEST(TableBody, ReadsTheTableDocumentAsTheLedFileItMatches) {
+  const MessageFile expected = *ParseMessageFile(TwoLineLed()).file;
+  const HttpResponse json = TableResponse(expected, TableFormat::Json);
+  EXPECT_EQ(json.Header("Content-Type"), "application/json");
+  EXPECT_EQ(json.Header("ETag"), TableResponse(expected, TableFormat::Led).Header("ETag"));
+  const auto read =
+      ReadTableBody(WithHeaders({{"Content-Type", "application/json; charset=utf-8"}}, json.body));
+  ASSERT_TRUE(std::holds_alternative<TableBody>(read)) << json.body;
+  EXPECT_EQ(std::get<TableBody>(read).file, expected);
+}
+
+TEST(TableBody, JsonThatDoesNotParseIs400AndADocumentTheTableCannotTake422) {
+  const std::vector<HeaderField> json{{"Content-Type", "application/json"}};
+  const nlohmann::json unreadable = ProblemBody(ReadTableBody(WithHeaders(json, "{\"format\":")));
+  EXPECT_EQ(unreadable["status"], 400);
+  EXPECT_EQ(unreadable["type"], ProblemType(ProblemKind::UnreadableJson));
+  const nlohmann::json notATable =
+      ProblemBody(ReadTableBody(WithHeaders(json, R"({"format":"rotalux-table/9"})")));
+  EXPECT_EQ(notATable["status"], 422);
+  EXPECT_EQ(notATable["field"], "format");
+}
+
 TEST(TableBody, RefusesABodyOfAnotherTypeOrNone) {
   for (const std::optional<std::string>& type :
        {std::optional<std::string>(), std::optional<std::string>("text/plain"),
@@ -118,13 +142,16 @@ TEST(TableFormat, AcceptChoosesTheFormatOrNone) {
     std::optional<TableFormat> format;
   };
   const Case cases[] = {
-      {std::nullopt, TableFormat::Led},
+      {std::nullopt, TableFormat::Json},
       {"application/vnd.rotalux.led", TableFormat::Led},
-      {"*/*", TableFormat::Led},
-      {"application/*;q=0.2", TableFormat::Led},
+      {"*/*", TableFormat::Json},
+      {"application/*;q=0.2", TableFormat::Json},
+      {"application/json;q=0.5, application/vnd.rotalux.led", TableFormat::Led},
+      {"application/json", TableFormat::Json},
       {"text/html", std::nullopt},
       {"application/vnd.rotalux.led;q=0", std::nullopt},
-      {"*/*, application/vnd.rotalux.led;q=0", std::nullopt},
+      {"*/*, application/vnd.rotalux.led;q=0", TableFormat::Json},
+      {"application/json;q=0, application/vnd.rotalux.led;q=0", std::nullopt},
       {"application/vnd.rotalux.led;q=2", std::nullopt},
   };
   for (const Case& c : cases) {

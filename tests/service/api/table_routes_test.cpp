@@ -67,7 +67,8 @@ TEST_F(TableRoutesTest, PutCreatesThenReplacesAndGetGivesTheTableWithItsETag) {
   EXPECT_EQ(replaced.status, 200) << replaced.body;
   EXPECT_NE(ETag(replaced), ETag(created));
 
-  const HttpResponse got = Send("GET", "/api/v1/tables/evening");
+  const HttpResponse got =
+      Send("GET", "/api/v1/tables/evening", {{"Accept", "application/vnd.rotalux.led"}});
   EXPECT_EQ(got.status, 200);
   EXPECT_EQ(ETag(got), ETag(replaced));
   EXPECT_EQ(ParseMessageFile(got.body).file, ParseMessageFile(Led(2)).file);
