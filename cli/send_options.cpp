@@ -42,12 +42,13 @@ std::optional<SendOptions> ParseSendOptions(const Arguments& args, int& status) 
       status = UsageError("send: " + error);
       return std::nullopt;
     }
-    if (fault == FaultOption::Taken || args[i] == kInUseOption) {
+    const bool inUse = fault == FaultOption::NotOne && args[i] == kInUseOption;
+    if (fault == FaultOption::Taken || inUse) {
       if (options.simulatedFans.empty()) {
         status = UsageError("send: a fan fault option needs --simulated-fan before it");
         return std::nullopt;
       }
-      if (fault == FaultOption::NotOne) options.simulatedFans.back().heldElsewhere = true;
+      if (inUse) options.simulatedFans.back().heldElsewhere = true;
     } else if (args[i] == "--simulated-fan") {
       options.simulatedFans.emplace_back();
     } else if (args[i] == "--all") {

@@ -323,8 +323,9 @@ FanLockAttempt SimulatedHid::TryLock(const std::string& path) {
   SimDevice* device = state_->Find(path);
   if (!device || !device->present) return {nullptr, ENODEV};
   if (device->behaviour.openError != 0) return {nullptr, device->behaviour.openError};
-  if (device->locked || device->behaviour.heldElsewhere)
+  if (device->locked || device->behaviour.heldElsewhere) {
     return {nullptr, FanLockAttempt::kFanInUse};
+  }
   device->locked = true;
   return {std::make_unique<SimFanLock>(state_, path)};
 }
