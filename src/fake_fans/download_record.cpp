@@ -1,0 +1,86 @@
+#include "fake_fans/download_record.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstring>
+#include <span>
+#include <utility>
+#include <vector>
+
+#include "fake_fans/payload_digest.h"
+
+namespace rotalux {
+
+namespace {
+
+// Appends all of `bytes` to the file at `path`, made 0644 if missing; none
+// when done, else why not.
+std::optional<std::string> Append(const std::string& path, std::span<const std::uint8_t> bytes) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_CLOEXEC, 0644);
+  if (fd < 0) return "cannot open " + path + ": " + std::strerror(errno);
+  std::size_t written = 0;
+  while (written < bytes.size()) {
+    const ssize_t count = ::write(fd, bytes.data() + written, bytes.size() - written);
+    if (count < 0 && errno == EINTR) continue;
+    if (count < 0) {
+      const int error = errno;
+      ::close(fd);
+      return "cannot write " + path + ": " + std::strerror(error);
+    }
+    written += static_cast<std::size_t>(count);
+  }
+  if (::close(fd) != 0) return "cannot write " + path + ": " + std::strerror(errno);
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::string_view RecordedResultName(DownloadResult result) {
+  switch (result) {
+    case DownloadResult::Done:
+      return "done";
+    case DownloadResult::NoFan:
+      return "no-fan";
+    case DownloadResult::CannotOpen:
+      return "cannot-open";
+    case DownloadResult::Silent:
+      return "silent";
+    case DownloadResult::WrongEcho:
+      return "wrong-echo";
+    case DownloadResult::Unplugged:
+      return "unplugged";
+    case DownloadResult::Cancelled:
+      return "cancelled";
+    case DownloadResult::WriteFailed:
+      return "write-failed";
+  }
+  return "unknown";
+}
+
+DownloadRecorder::DownloadRecorder(const SimulatedHid& hid, std::string folder)
+    : hid_(hid), folder_(std::move(folder)) {}
+
+void DownloadRecorder::AddFan(const std::string& path, std::string name) {
+  fans_[path] = {std::move(name), hid_.ReceivedBytes(path).size()};
+}
+
+std::optional<std::string> DownloadRecorder::Record(const DownloadOutcome& outcome) {
+  const auto fan = fans_.find(outcome.node);
+  if (fan == fans_.end()) return std::nullopt;
+  const std::vector<std::uint8_t> received = hid_.ReceivedBytes(outcome.node);
+  const std::span<const std::uint8_t> accepted =
+      std::span(received).subspan(std::min(fan->second.recorded, received.size()));
+  const std::string stem = folder_ + "/" + fan->second.name;
+  if (auto fault = Append(stem + ".bin", accepted)) return fault;
+  fan->second.recorded = received.size();
+  const std::string line = Sha256Hex(accepted) + " " + std::to_string(accepted.size()) + " " +
+                           std::string(RecordedResultName(outcome.result)) + "\n";
+  return Append(stem + ".log",
+                std::span(reinterpret_cast<const std::uint8_t*>(line.data()), line.size()));
+}
+
+}  // namespace rotalux
