@@ -57,9 +57,9 @@ bool IsFanName(std::string_view name) {
 // "NAME[,FAULT=N]...": the fan, or why not. A fault is one of the fan-fault
 // options without its dashes.
 std::variant<SimulatedFanOption, std::string> ReadSimulatedFan(const std::string& text) {
-  const std::string_view spec = text;
-  const std::size_t comma = spec.find(',');
-  SimulatedFanOption fan{std::string(spec.substr(0, comma)), {}};
+  const std::string_view written = text;
+  const std::size_t comma = written.find(',');
+  SimulatedFanOption fan{std::string(written.substr(0, comma)), {}};
   if (!IsFanName(fan.name)) {
     return "--simulated-fan " + Quoted(fan.name) + ": a name is 1 to 32 of a-z, 0-9 and '-'";
   }
@@ -67,8 +67,8 @@ std::variant<SimulatedFanOption, std::string> ReadSimulatedFan(const std::string
   std::set<std::string, std::less<>> given;
   std::size_t start = comma;
   while (start != std::string_view::npos) {
-    const std::size_t end = spec.find(',', start + 1);
-    const std::string_view item = spec.substr(start + 1, end - start - 1);
+    const std::size_t end = written.find(',', start + 1);
+    const std::string_view item = written.substr(start + 1, end - start - 1);
     start = end;
     const std::size_t equals = item.find('=');
     const std::string fault(item.substr(0, equals));
