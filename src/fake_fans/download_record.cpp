@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "fake_fans/payload_digest.h"
+#include "transfer/session/download_result_name.h"
 
 namespace rotalux {
 
@@ -39,28 +40,6 @@ std::optional<std::string> Append(const std::string& path, std::span<const std::
 
 }  // namespace
 
-std::string_view RecordedResultName(DownloadResult result) {
-  switch (result) {
-    case DownloadResult::Done:
-      return "done";
-    case DownloadResult::NoFan:
-      return "no-fan";
-    case DownloadResult::CannotOpen:
-      return "cannot-open";
-    case DownloadResult::Silent:
-      return "silent";
-    case DownloadResult::WrongEcho:
-      return "wrong-echo";
-    case DownloadResult::Unplugged:
-      return "unplugged";
-    case DownloadResult::Cancelled:
-      return "cancelled";
-    case DownloadResult::WriteFailed:
-      return "write-failed";
-  }
-  return "unknown";
-}
-
 DownloadRecorder::DownloadRecorder(const SimulatedHid& hid, std::string folder)
     : hid_(hid), folder_(std::move(folder)) {}
 
@@ -78,7 +57,7 @@ std::optional<std::string> DownloadRecorder::Record(const DownloadOutcome& outco
   if (auto fault = Append(stem + ".bin", accepted)) return fault;
   fan->second.recorded = received.size();
   const std::string line = Sha256Hex(accepted) + " " + std::to_string(accepted.size()) + " " +
-                           std::string(RecordedResultName(outcome.result)) + "\n";
+                           std::string(DownloadResultName(outcome.result)) + "\n";
   return Append(stem + ".log",
                 std::span(reinterpret_cast<const std::uint8_t*>(line.data()), line.size()));
 }

@@ -4,15 +4,11 @@
 #include <map>
 #include <optional>
 #include <string>
-#include <string_view>
 
 #include "fake_fans/simulated_hid.h"
 #include "transfer/session/download_outcome.h"
 
 namespace rotalux {
-
-// How a download ended, as a record's log names it: "done", "silent", ...
-std::string_view RecordedResultName(DownloadResult result);
 
 // A record of the downloads to simulated fans, in a folder: for the fan
 // recorded as NAME, NAME.bin gets the bytes it accepted, download after
