@@ -167,8 +167,9 @@ void Connection::Dispatch() {
   HttpRequest request = HeadOf(message, peer_);
   request.body = std::move(message.body());
   awaiting_answer_ = true;
-  core_->handler(std::move(request), [weak = weak_from_this()](HttpResponse response) {
-    if (auto self = weak.lock()) self->Answer(std::move(response));
+  // The responder keeps the connection until it is called, or dropped.
+  core_->handler(std::move(request), [self = shared_from_this()](HttpResponse response) {
+    self->Answer(std::move(response));
   });
 }
 
