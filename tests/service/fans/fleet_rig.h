@@ -87,7 +87,7 @@ class FleetRig {
         .wallClock = [this] { return wallNow; },
         .post = [this](std::function<void()> job) { posted.push_back(std::move(job)); },
         .heldDir = heldDir(),
-        .listener = listener,
+        .listener = events ? *events : static_cast<FleetListener&>(listener),
         .nameOf = nameOf,
         .watch = &watch,
     });
@@ -129,6 +129,8 @@ class FleetRig {
   TemporaryDirectory directory;
   SteppedTransfer transfer;
   RecordingListener listener;
+  // Told instead of `listener` when set.
+  FleetListener* events = nullptr;
   RecordingWatch watch;
   std::chrono::system_clock::time_point wallNow =
       std::chrono::sys_days{std::chrono::year{2026} / 12 / 16} + std::chrono::hours(9);
