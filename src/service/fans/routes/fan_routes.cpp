@@ -4,7 +4,9 @@
 #include <memory>
 #include <utility>
 
+#include "files/message_file_parser.h"
 #include "service/fans/routes/fan_json.h"
+#include "table_json/table_json.h"
 
 namespace rotalux {
 namespace {
@@ -92,8 +94,8 @@ HttpResponse FanEnded(const FanOutcome& fan, const std::string& digest) {
   return response;
 }
 
-void GetTable(const Fleet& fleet, const TableCodec& codec, const HttpRequest& request,
-              const std::string& id, const Responder& respond) {
+void GetTable(const Fleet& fleet, const HttpRequest& request, const std::string& id,
+              const Responder& respond) {
   const std::optional<FanView> fan = fleet.Fan(id);
   if (!fan) return respond(NoSuchFan(id));
   if (fan->holding.unknown) {
@@ -112,7 +114,9 @@ void GetTable(const Fleet& fleet, const TableCodec& codec, const HttpRequest& re
     response = Response(200, kLedMediaType, held.led);
   } else if (accept.find(kJsonType) != std::string::npos ||
              accept.find("*/*") != std::string::npos) {
-    response = Response(200, kJsonType, codec.json(held.led));
+    // The fleet wrote the record from a table it had read: it reads again.
+    const ReadResult file = ParseMessageFile(held.led);
+    response = Response(200, kJsonType, TableJsonText(*file.file));
   } else {
     return respond(
         ProblemResponse(Of(ProblemKind::NotAcceptable, "a table is " + std::string(kJsonType) +
@@ -122,7 +126,7 @@ void GetTable(const Fleet& fleet, const TableCodec& codec, const HttpRequest& re
   respond(std::move(response));
 }
 
-void PutTable(Fleet& fleet, const TableCodec& codec, const HttpRequest& request,
+void PutTable(Fleet& fleet, const TableBodyReader& readTable, const HttpRequest& request,
               const std::string& id, const Responder& respond) {
   const std::optional<FanView> fan = fleet.Fan(id);
   if (!fan) return respond(NoSuchFan(id));
@@ -130,7 +134,7 @@ void PutTable(Fleet& fleet, const TableCodec& codec, const HttpRequest& request,
     return respond(ProblemResponse(Of(ProblemKind::PreconditionFailed,
                                       "fan " + id + " holds another table than If-Match names")));
   }
-  std::variant<TableToSend, Problem> read = codec.read(request);
+  std::variant<TableToSend, Problem> read = readTable(request);
   if (const Problem* problem = std::get_if<Problem>(&read)) {
     return respond(ProblemResponse(*problem));
   }
@@ -143,7 +147,7 @@ void PutTable(Fleet& fleet, const TableCodec& codec, const HttpRequest& request,
   if (refusal) respond(Refused(*refusal));
 }
 
-void PostSend(Fleet& fleet, const TableCodec& codec, const HttpRequest& request,
+void PostSend(Fleet& fleet, const TableBodyReader& readTable, const HttpRequest& request,
               const Responder& respond) {
   const nlohmann::json body = nlohmann::json::parse(request.body, nullptr, false);
   if (body.is_discarded()) {
@@ -176,7 +180,7 @@ void PostSend(Fleet& fleet, const TableCodec& codec, const HttpRequest& request,
   HttpRequest tableRequest = request;
   tableRequest.headers = {{"Content-Type", std::string(kJsonType)}};
   tableRequest.body = body["table"].dump();
-  std::variant<TableToSend, Problem> read = codec.read(tableRequest);
+  std::variant<TableToSend, Problem> read = readTable(tableRequest);
   if (const Problem* problem = std::get_if<Problem>(&read)) {
     return respond(ProblemResponse(*problem));
   }
@@ -200,8 +204,8 @@ void PostSend(Fleet& fleet, const TableCodec& codec, const HttpRequest& request,
 
 }  // namespace
 
-void AddFanRoutes(Router& router, Fleet& fleet, EventHub& events, TableCodec codec) {
-  auto shared = std::make_shared<const TableCodec>(std::move(codec));
+void AddFanRoutes(Router& router, Fleet& fleet, EventHub& events, TableBodyReader readTable) {
+  auto shared = std::make_shared<const TableBodyReader>(std::move(readTable));
   router.Add("GET", "/api/v1/fans",
              [&fleet](const HttpRequest&, const PathParams&, Responder respond) {
                nlohmann::ordered_json list = nlohmann::ordered_json::array();
@@ -217,7 +221,7 @@ void AddFanRoutes(Router& router, Fleet& fleet, EventHub& events, TableCodec cod
   router.Add(
       "GET", "/api/v1/fans/{id}/table",
       [&fleet, shared](const HttpRequest& request, const PathParams& params, Responder respond) {
-        GetTable(fleet, *shared, request, params.find("id")->second, respond);
+        GetTable(fleet, request, params.find("id")->second, respond);
       });
   router.Add(
       "PUT", "/api/v1/fans/{id}/table",

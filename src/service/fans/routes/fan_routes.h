@@ -17,17 +17,14 @@ namespace rotalux {
 // The media type of a table as a .led file.
 inline constexpr std::string_view kLedMediaType = "application/vnd.rotalux.led";
 
-// How the routes read and write tables: the table a request's body holds
-// (JSON or a .led file, by its Content-Type), or the problem with it; and
-// a table's JSON made from its .led bytes.
-struct TableCodec {
-  std::function<std::variant<TableToSend, Problem>(const HttpRequest& request)> read;
-  std::function<std::string(std::string_view led)> json;
-};
+// The table a request's body holds (JSON or a .led file, by its
+// Content-Type), or the problem with it.
+using TableBodyReader =
+    std::function<std::variant<TableToSend, Problem>(const HttpRequest& request)>;
 
 // GET /api/v1/fans, GET /api/v1/fans/{id}, GET and PUT
 // /api/v1/fans/{id}/table, POST /api/v1/send and GET /api/v1/events. A PUT
 // or a send is answered once its downloads have ended.
-void AddFanRoutes(Router& router, Fleet& fleet, EventHub& events, TableCodec codec);
+void AddFanRoutes(Router& router, Fleet& fleet, EventHub& events, TableBodyReader readTable);
 
 }  // namespace rotalux

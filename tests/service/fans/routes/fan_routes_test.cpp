@@ -12,6 +12,7 @@
 #include "files/message_file_writer.h"
 #include "service/fans/fleet_rig.h"
 #include "service/fans/routes/fleet_events.h"
+#include "table_json/table_json.h"
 #include "transfer/fans/fan_access_text.h"
 
 namespace rotalux {
@@ -59,7 +60,7 @@ class FanRoutesTest : public ::testing::Test {
     std::vector<std::string> paths;
     for (const FanBehaviour& fan : fans) paths.push_back(rig.transfer.hid.AddFan(fan));
     rig.StartFleet();
-    AddFanRoutes(router, *rig.fleet, hub, {ReadLedBody, nullptr});
+    AddFanRoutes(router, *rig.fleet, hub, ReadLedBody);
     return paths;
   }
 
@@ -113,6 +114,15 @@ TEST_F(FanRoutesTest, TableSentIsAnswered200WithTheDigestOfItsImageAndReadBackWi
   EXPECT_EQ(get->status, 200);
   EXPECT_EQ(get->body, led);
   EXPECT_EQ(get->Header("ETag"), "\"" + digest + "\"");
+
+  const auto json = Call("GET", "/api/v1/fans/1-1/table", "", {{"Accept", "application/json"}});
+  ASSERT_TRUE(json);
+  EXPECT_EQ(json->status, 200);
+  EXPECT_EQ(json->body, TableJsonText(*ParseMessageFile(led).file));
+  EXPECT_EQ(json->Header("ETag"), "\"" + digest + "\"");
+  const auto other = Call("GET", "/api/v1/fans/1-1/table", "", {{"Accept", "image/png"}});
+  ASSERT_TRUE(other);
+  EXPECT_EQ(other->status, 406);
 }
 
 TEST_F(FanRoutesTest, FanOrTableThatIsNotThereIs404) {
