@@ -139,11 +139,14 @@ std::optional<SendRefusal> Fleet::Send(const TableToSend& table,
 void Fleet::OnNodeWritten(const std::string& node) {
   const auto fan = std::find_if(fans_.begin(), fans_.end(),
                                 [&](const Present& present) { return present.entry.path == node; });
-  if (fan == fans_.end()) return;
+  if (fan != fans_.end()) MarkUnknown(fan->id);
+}
+
+void Fleet::MarkUnknown(const std::string& id) {
   const Holding unknown{.unknown = true};
-  if (holdings_[fan->id] == unknown) return;
-  Store(fan->id, unknown);
-  parts_.listener.HoldingChanged(fan->id, unknown);
+  if (holdings_[id] == unknown) return;
+  Store(id, unknown);
+  parts_.listener.HoldingChanged(id, unknown);
 }
 
 std::vector<std::string> Fleet::TakeNotices() {
@@ -248,6 +251,9 @@ void Fleet::Ended(Download& download, DownloadOutcome outcome) {
     Holding held{HeldTable{download.digest, Rfc3339Utc(parts_.wallClock()), download.led}};
     Store(download.id, held);
     parts_.listener.HoldingChanged(download.id, held);
+  } else if (outcome.result == DownloadResult::InUse) {
+    // Another program holds the fan for a download of its own.
+    MarkUnknown(download.id);
   }
   Request& request = *download.request;
   request.outcomes[download.index] = FanOutcome{download.id, std::move(outcome)};

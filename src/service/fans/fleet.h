@@ -125,6 +125,8 @@ class Fleet {
   bool Busy(std::string_view id) const;
   void Load(const std::string& id);
   void Store(const std::string& id, Holding holding);
+  // What the fan holds is no longer known: another program downloads to it.
+  void MarkUnknown(const std::string& id);
   std::string RecordPath(const std::string& id) const;
   void Ended(Download& download, DownloadOutcome outcome);
   void Retire(const Download* download);

@@ -5,36 +5,15 @@
 #include "files/regular_file.h"
 #include "transfer/fans/download_end_texts.h"
 #include "transfer/fans/fan_access_text.h"
+#include "transfer/session/download_result_name.h"
 
 namespace rotalux {
-
-std::string_view ResultName(DownloadResult result) {
-  switch (result) {
-    case DownloadResult::Done:
-      return "done";
-    case DownloadResult::NoFan:
-      return "no-fan";
-    case DownloadResult::CannotOpen:
-      return "cannot-open";
-    case DownloadResult::Silent:
-      return "silent";
-    case DownloadResult::WrongEcho:
-      return "wrong-echo";
-    case DownloadResult::Unplugged:
-      return "unplugged";
-    case DownloadResult::Cancelled:
-      return "cancelled";
-    case DownloadResult::WriteFailed:
-      return "write-failed";
-  }
-  return "";
-}
 
 nlohmann::ordered_json OutcomeJson(const std::string& fan, const DownloadOutcome& outcome,
                                    const std::string& digest) {
   return {
       {"fan", fan},
-      {"result", ResultName(outcome.result)},
+      {"result", DownloadResultName(outcome.result)},
       {"reason", OutcomeSentence(outcome)},
       {"reports", outcome.reportsSent},
       {"of", outcome.reportCount},

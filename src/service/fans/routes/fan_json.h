@@ -9,9 +9,6 @@
 
 namespace rotalux {
 
-// A stable name for each way a download ends: "done", "wrong-echo" ...
-std::string_view ResultName(DownloadResult result);
-
 // A fan's outcome: fan, result, reason (the sentence the command line
 // prints), reports, of, elapsed_ms and the digest of the table sent.
 nlohmann::ordered_json OutcomeJson(const std::string& fan, const DownloadOutcome& outcome,

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <nlohmann/json.hpp>
 
@@ -194,6 +195,7 @@ TEST_F(FanRoutesTest, FanThatFailsIs502WithWhatItCameTo) {
        "wrong-echo"},
       {Behaving([](FanBehaviour& b) { b.faults.unplugAt = 5; }), "unplugged"},
       {Behaving([](FanBehaviour& b) { b.openError = EACCES; }), "cannot-open"},
+      {Behaving([](FanBehaviour& b) { b.heldElsewhere = true; }), "in-use"},
   };
   std::vector<FanBehaviour> fans;
   for (const auto& c : cases) fans.push_back(c.fan);
@@ -212,6 +214,15 @@ TEST_F(FanRoutesTest, FanThatFailsIs502WithWhatItCameTo) {
     EXPECT_EQ(body["of"], 2 * kBlockBytes / kPayloadBytes + kBlockBytes / kPayloadBytes);
     EXPECT_FALSE(response->Header("ETag"));
   }
+  // The program that holds the fan downloads a table of its own to it.
+  const auto list = Call("GET", "/api/v1/fans");
+  ASSERT_TRUE(list);
+  const Json listed = BodyOf(list)["fans"];
+  const auto inUse = std::find_if(listed.begin(), listed.end(), [&](const Json& fan) {
+    return fan["id"] == "1-" + std::to_string(std::size(cases));
+  });
+  ASSERT_NE(inUse, listed.end()) << list->body;
+  EXPECT_EQ((*inUse)["holds"], "unknown") << *inUse;
 }
 
 TEST_F(FanRoutesTest, SendToSeveralFansAnswersAnOutcomeEach) {
