@@ -65,15 +65,15 @@ const std::vector<Command>& Commands() {
        RunTable},
       {"send",
        "FILE.led [--fan NODE|PORT | --all] [--timeout S] [--simulated-fan [--silent-after K] "
-       "[--wrong-echo-at K] [--unplug-at K]]...",
+       "[--wrong-echo-at K] [--unplug-at K] [--in-use]]...",
        "downloads a message file's images to the first fan, to the fan named by --fan, or to "
        "every fan at once with --all, and prints one result line per fan: its port, the "
        "outcome, reports, time and, for a simulated fan, the SHA-256 it received; a row text "
        "the window would cut or not show is a warning; fails when a fan stops answering for S s "
        "(10, at least 0.1); each --simulated-fan adds a fan in the program that misbehaves as "
-       "rotalux-virtual-fan's options after it say",
+       "rotalux-virtual-fan's options after it say, or that --in-use says another program holds",
        "0 when every fan took the whole table, 1 when FILE cannot be read, the fan named is "
-       "not there, a fan cannot be opened or a download fails, 2 on bad arguments",
+       "not there, a fan cannot be opened or is in use or a download fails, 2 on bad arguments",
        RunSend},
       {"hit", "--mode en|cn X Y",
        "prints the cell that a press at point (X, Y) of the picture editor's 500 x 500 grid "

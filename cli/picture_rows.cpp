@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "arguments.h"
+#include "command_line/offscreen_gui.h"
 #include "editor/grid_editor.h"
 #include "editor/picture_file.h"
 #include "files/shown_path.h"
 #include "files/utf8.h"
-#include "offscreen_gui.h"
 
 namespace rotalux::cli {
 
@@ -102,7 +102,7 @@ std::optional<std::string> PictureOptionsFault(const PictureOptions& options) {
 
 std::optional<std::string> PlacePictures(const PictureOptions& options, MessageTable& table) {
   if (options.rows.empty()) return std::nullopt;
-  const OffscreenGui gui;
+  const OffscreenGui gui("rotalux-cli");
   if (options.font && !FontInstalled(options.font->family)) {
     return "font '" + ShownPath(options.font->family) + "' is not installed";
   }

@@ -10,9 +10,7 @@ namespace rotalux::cli {
 
 SendFans::SendFans(const SendOptions& options) {
   if (!options.simulatedFans.empty()) {
-    for (const FanFaults& faults : options.simulatedFans) {
-      FanBehaviour fan;
-      fan.faults = faults;
+    for (const FanBehaviour& fan : options.simulatedFans) {
       simulatedFans_.push_back(simulated_.AddFan(fan));
     }
     simulated_.SetPoster([](std::function<void()> job) { QTimer::singleShot(0, std::move(job)); });

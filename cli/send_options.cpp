@@ -18,6 +18,9 @@ namespace {
 constexpr double kShortestTimeout = std::chrono::duration<double>(kWriteLimit).count();
 // Longer limits than this (about 24 days) are as good as none.
 constexpr double kLongestTimeoutMs = std::numeric_limits<std::int32_t>::max();
+// The simulated fan given last is held by another program's download. The
+// virtual fan has no such option: there another program holds it for real.
+constexpr char kInUseOption[] = "--in-use";
 
 }  // namespace
 
@@ -33,16 +36,19 @@ std::optional<SendOptions> ParseSendOptions(const Arguments& args, int& status) 
     std::string error;
     FanFaults faults;
     const FaultOption fault = TakeFanFaultOption(
-        args, i, options.simulatedFans.empty() ? faults : options.simulatedFans.back(), error);
+        args, i, options.simulatedFans.empty() ? faults : options.simulatedFans.back().faults,
+        error);
     if (fault == FaultOption::Bad) {
       status = UsageError("send: " + error);
       return std::nullopt;
     }
-    if (fault == FaultOption::Taken) {
+    const bool inUse = fault == FaultOption::NotOne && args[i] == kInUseOption;
+    if (fault == FaultOption::Taken || inUse) {
       if (options.simulatedFans.empty()) {
         status = UsageError("send: a fan fault option needs --simulated-fan before it");
         return std::nullopt;
       }
+      if (inUse) options.simulatedFans.back().heldElsewhere = true;
     } else if (args[i] == "--simulated-fan") {
       options.simulatedFans.emplace_back();
     } else if (args[i] == "--all") {

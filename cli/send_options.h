@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "commands.h"
-#include "fan/fan_answer.h"
+#include "fake_fans/simulated_hid.h"
 #include "transfer/session/report_transfer.h"
 
 namespace rotalux::cli {
@@ -19,7 +19,7 @@ struct SendOptions {
   std::optional<std::string> fan;
   bool allFans = false;
   // One entry for each --simulated-fan, with the faults given after it.
-  std::vector<FanFaults> simulatedFans;
+  std::vector<FanBehaviour> simulatedFans;
 
   // How long a report may stay unanswered: the timeout in whole
   // milliseconds, rounded up.

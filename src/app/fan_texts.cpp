@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "transfer/fans/download_end_texts.h"
 #include "transfer/fans/fan_access_text.h"
 #include "transfer/fans/fan_choice.h"
 
@@ -11,6 +12,8 @@ namespace rotalux {
 namespace {
 
 constexpr char kAllFansChinese[] = "所有风扇";
+constexpr char kFanInUseChinese[] =
+    "USB 下载失败：风扇正被另一个程序使用。请等它完成后再发送数据。";
 
 std::string ChineseFanUnopenedText(const std::string& path, int error) {
   std::string text = "无法打开位于 " + path + " 的风扇：" + std::strerror(error);
@@ -35,6 +38,15 @@ std::vector<std::string> FanChoiceNames(std::vector<std::string> names, Language
 std::string FanUnopenedTextIn(LanguageMode mode, const std::string& path, int error) {
   if (mode == LanguageMode::Chinese) return ChineseFanUnopenedText(path, error);
   return FanUnopenedText(path, error);
+}
+
+std::optional<std::string> EndMessageIn(LanguageMode mode,
+                                        const std::vector<DownloadOutcome>& outcomes) {
+  if (mode == LanguageMode::Chinese && outcomes.size() == 1 &&
+      outcomes[0].result == DownloadResult::InUse) {
+    return kFanInUseChinese;
+  }
+  return EndMessage(outcomes);
 }
 
 }  // namespace rotalux

@@ -1,9 +1,11 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "app/language_texts.h"
+#include "transfer/session/download_outcome.h"
 
 namespace rotalux {
 
@@ -19,5 +21,11 @@ std::vector<std::string> FanChoiceNames(std::vector<std::string> names, Language
 // (an errno value), in `mode`'s language: the cause, and where it is a lack of
 // rights, the lines of the fix. The system's reason stays as it gives it.
 std::string FanUnopenedTextIn(LanguageMode mode, const std::string& path, int error);
+
+// The window's end box of a download to `outcomes`' fans, as EndMessage
+// makes it, in `mode`'s language where its text has been written in both: a
+// lone fan that another program holds.
+std::optional<std::string> EndMessageIn(LanguageMode mode,
+                                        const std::vector<DownloadOutcome>& outcomes);
 
 }  // namespace rotalux

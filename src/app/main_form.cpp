@@ -92,7 +92,8 @@ TMainForm::TMainForm(Prompts& prompts, HidBackend& hid, DeviceNotifications& not
   WatchPixelRatio(preview_.ImageLed,
                   [preview = fanPreview_.get()](qreal ratio) { preview->SetPixelRatio(ratio); });
   USBStatusBar = new UsbStatusBar(this);
-  deviceUi_ = std::make_unique<WindowDeviceUi>(*USBStatusBar, prompts_);
+  deviceUi_ =
+      std::make_unique<WindowDeviceUi>(*USBStatusBar, prompts_, [this] { return table_->Mode; });
   device_ = std::make_unique<QtDeviceLink>(hid, *deviceUi_, [this] { USBTimerTimer(); });
   fans_ = std::make_unique<WindowFans>(hid, notifications, prompts_, *deviceUi_, *device_,
                                        [this] { return table_->Mode; });

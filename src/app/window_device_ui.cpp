@@ -4,9 +4,9 @@
 #include <optional>
 #include <string>
 
+#include "app/fan_texts.h"
 #include "app/status_bar.h"
 #include "prompts/prompts.h"
-#include "transfer/fans/download_end_texts.h"
 #include "transfer/session/download_progress_text.h"
 #include "transfer/session/download_texts.h"
 
@@ -29,7 +29,7 @@ void WindowDeviceUi::ShowProgress(const DownloadProgress& progress) {
 }
 
 void WindowDeviceUi::ShowEnd(const std::vector<DownloadOutcome>& outcomes) {
-  if (const std::optional<std::string> message = EndMessage(outcomes)) {
+  if (const std::optional<std::string> message = EndMessageIn(language_(), outcomes)) {
     prompts_.ShowMessage(*message);
   }
 }

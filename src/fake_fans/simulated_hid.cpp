@@ -19,6 +19,7 @@ struct SimDevice {
   // Writes numbered so far since the behaviour was set.
   int writes = 0;
   int opens = 0;
+  bool locked = false;
   std::vector<Report> received;
   // The stalled write on its way, and its number.
   std::optional<std::pair<Report, int>> stalled;
@@ -89,6 +90,23 @@ class SimHandle : public HidHandle {
   std::deque<QueuedAnswer> answers_;
   bool cancelRequested_ = false;
   bool gone_ = false;
+};
+
+// A lock on a fan; the fan may have been unplugged and plugged in again
+// since it was taken, as a real node's lock outlives its device.
+class SimFanLock : public FanLock {
+ public:
+  SimFanLock(std::shared_ptr<SimulatedHid::State> state, std::string path)
+      : state_(std::move(state)), path_(std::move(path)) {}
+
+  ~SimFanLock() override {
+    std::lock_guard lock(state_->mutex);
+    if (SimDevice* device = state_->Find(path_)) device->locked = false;
+  }
+
+ private:
+  std::shared_ptr<SimulatedHid::State> state_;
+  std::string path_;
 };
 
 namespace {
@@ -253,6 +271,12 @@ int SimulatedHid::OpenCount(const std::string& path) const {
   return device ? device->opens : 0;
 }
 
+bool SimulatedHid::Locked(const std::string& path) const {
+  std::lock_guard lock(state_->mutex);
+  const SimDevice* device = state_->Find(path);
+  return device && device->locked;
+}
+
 void SimulatedHid::SetPoster(std::function<void(std::function<void()>)> post) {
   post_ = std::move(post);
 }
@@ -292,6 +316,18 @@ int SimulatedHid::Probe(const std::string& path) {
   const SimDevice* device = state_->Find(path);
   if (!device || !device->present) return ENODEV;
   return device->behaviour.openError;
+}
+
+FanLockAttempt SimulatedHid::TryLock(const std::string& path) {
+  std::lock_guard lock(state_->mutex);
+  SimDevice* device = state_->Find(path);
+  if (!device || !device->present) return {nullptr, ENODEV};
+  if (device->behaviour.openError != 0) return {nullptr, device->behaviour.openError};
+  if (device->locked || device->behaviour.heldElsewhere) {
+    return {nullptr, FanLockAttempt::kFanInUse};
+  }
+  device->locked = true;
+  return {std::make_unique<SimFanLock>(state_, path)};
 }
 
 bool SimulatedHid::Register(std::function<void(DeviceChange)> onChange) {

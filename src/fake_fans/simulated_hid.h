@@ -34,6 +34,8 @@ struct FanBehaviour {
   // Opening the fan fails with this errno value (EACCES: this user may not
   // open it); 0: it opens.
   int openError = 0;
+  // Another program's download holds the fan: its lock cannot be taken.
+  bool heldElsewhere = false;
 };
 
 // A simulated fan and the HID interfaces around it, in process. Each fan
@@ -65,6 +67,8 @@ class SimulatedHid : public HidBackend, public DeviceNotifications {
   // Bytes 1..8 of every received report, in order.
   std::vector<std::uint8_t> ReceivedBytes(const std::string& path) const;
   int OpenCount(const std::string& path) const;
+  // Whether a lock that TryLock gave out on the fan is held.
+  bool Locked(const std::string& path) const;
 
   // How device changes reach the interface thread: `post` runs a job there
   // later. Without a poster they wait for DeliverDeviceChanges.
@@ -74,6 +78,9 @@ class SimulatedHid : public HidBackend, public DeviceNotifications {
   std::vector<HidDeviceInfo> Enumerate() override;
   std::shared_ptr<HidHandle> Open(const std::string& path) override;
   int Probe(const std::string& path) override;
+  // The fan's lock lives in the state every link on these fans shares, so
+  // that two links see each other's.
+  FanLockAttempt TryLock(const std::string& path) override;
   bool Register(std::function<void(DeviceChange)> onChange) override;
 
   struct State;

@@ -56,4 +56,9 @@ struct HttpResponse {
 using Responder = std::function<void(HttpResponse)>;
 using RequestHandler = std::function<void(HttpRequest, Responder)>;
 
+// How many bytes of body a request may carry, decided from its head (the
+// request with its body not yet read), for routes that take more than the
+// socket layer's default; none keeps the default.
+using BodyLimit = std::function<std::optional<std::size_t>(const HttpRequest& head)>;
+
 }  // namespace rotalux

@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <hidapi/hidapi.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -86,6 +87,19 @@ class HidapiHandle : public HidHandle, public std::enable_shared_from_this<Hidap
   std::atomic<bool> gone_ = false;
 };
 
+// The flock lives on the node's open file description; closing it lets the
+// fan go, also when the program ends without a word.
+class NodeLock : public FanLock {
+ public:
+  explicit NodeLock(int node) : node_(node) {}
+  ~NodeLock() override { close(node_); }
+  NodeLock(const NodeLock&) = delete;
+  NodeLock& operator=(const NodeLock&) = delete;
+
+ private:
+  int node_;
+};
+
 }  // namespace
 
 HidapiBackend::HidapiBackend() : gate_(std::make_shared<WriteGate>()) {
@@ -119,6 +133,19 @@ int HidapiBackend::Probe(const std::string& path) {
   if (node < 0) return errno;
   close(node);
   return 0;
+}
+
+FanLockAttempt HidapiBackend::TryLock(const std::string& path) {
+  // Read-only and non-blocking: the lock needs no more, and this descriptor
+  // never reads or writes a report.
+  const int node = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  if (node < 0) return {nullptr, errno};
+  if (flock(node, LOCK_EX | LOCK_NB) != 0) {
+    const int error = errno;
+    close(node);
+    return {nullptr, error};
+  }
+  return {std::make_unique<NodeLock>(node)};
 }
 
 }  // namespace rotalux

@@ -19,6 +19,9 @@ class HidapiBackend : public HidBackend {
   std::vector<HidDeviceInfo> Enumerate() override;
   std::shared_ptr<HidHandle> Open(const std::string& path) override;
   int Probe(const std::string& path) override;
+  // An exclusive flock on the node: every Rotalux program takes it for a
+  // download, so two programs never interleave their reports on one fan.
+  FanLockAttempt TryLock(const std::string& path) override;
 
  private:
   // One gate for every handle: a new handle on the fan must not overtake a

@@ -1,44 +1,16 @@
 #include "platform/udev_monitor.h"
 
-#include <libudev.h>
-
-#include <cstring>
+#include <utility>
 
 namespace rotalux {
 
-UdevMonitor::~UdevMonitor() {
-  notifier_.reset();
-  if (monitor_) udev_monitor_unref(monitor_);
-  if (udev_) udev_unref(udev_);
-}
-
 bool UdevMonitor::Register(std::function<void(DeviceChange)> onChange) {
-  udev_ = udev_new();
-  if (!udev_) return false;
-  // Events from the udev daemon come after its rules have run, so the node
-  // already carries the access the rule grants.
-  monitor_ = udev_monitor_new_from_netlink(udev_, "udev");
-  if (!monitor_ ||
-      udev_monitor_filter_add_match_subsystem_devtype(monitor_, "hidraw", nullptr) < 0 ||
-      udev_monitor_enable_receiving(monitor_) < 0) {
-    return false;
-  }
+  if (!events_.Open()) return false;
   onChange_ = std::move(onChange);
-  notifier_ =
-      std::make_unique<QSocketNotifier>(udev_monitor_get_fd(monitor_), QSocketNotifier::Read);
-  QObject::connect(notifier_.get(), &QSocketNotifier::activated, [this] { ReadEvents(); });
+  notifier_ = std::make_unique<QSocketNotifier>(events_.Descriptor(), QSocketNotifier::Read);
+  QObject::connect(notifier_.get(), &QSocketNotifier::activated,
+                   [this] { events_.Read(onChange_); });
   return true;
-}
-
-void UdevMonitor::ReadEvents() {
-  while (udev_device* device = udev_monitor_receive_device(monitor_)) {
-    const char* action = udev_device_get_action(device);
-    const bool arrival = action && std::strcmp(action, "add") == 0;
-    const bool removal = action && std::strcmp(action, "remove") == 0;
-    udev_device_unref(device);
-    if (arrival) onChange_(DeviceChange::Arrival);
-    if (removal) onChange_(DeviceChange::Removal);
-  }
 }
 
 }  // namespace rotalux

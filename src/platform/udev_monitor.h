@@ -4,10 +4,8 @@
 #include <functional>
 #include <memory>
 
+#include "platform/udev_events.h"
 #include "transfer/hid_io/device_notifications.h"
-
-struct udev;
-struct udev_monitor;
 
 namespace rotalux {
 
@@ -16,17 +14,14 @@ namespace rotalux {
 class UdevMonitor : public DeviceNotifications {
  public:
   UdevMonitor() = default;
-  ~UdevMonitor() override;
   UdevMonitor(const UdevMonitor&) = delete;
   UdevMonitor& operator=(const UdevMonitor&) = delete;
 
   bool Register(std::function<void(DeviceChange)> onChange) override;
 
  private:
-  void ReadEvents();
-
-  udev* udev_ = nullptr;
-  udev_monitor* monitor_ = nullptr;
+  // Before the notifier, which watches its descriptor and goes first.
+  UdevEvents events_;
   std::unique_ptr<QSocketNotifier> notifier_;
   std::function<void(DeviceChange)> onChange_;
 };

@@ -104,5 +104,37 @@ TEST_F(DownloadWiringTest, ExitThatClosesTheWindowStopsTheDownloadWithIt) {
   EXPECT_EQ(prompts.MessageCount(), 0);
 }
 
+// Another program downloading to the fan holds its lock: the window's
+// download ends at once with its box in the window's language, sends
+// nothing, and goes through once the other has let go.
+TEST_F(DownloadWiringTest, FanInUseByAnotherProgramEndsTheDownloadAtOnceWithItsBox) {
+  struct Case {
+    const char* language;
+    std::string box;
+  };
+  for (const Case& c :
+       {Case{"BtnEng",
+             "USB download failed: the fan is in use by another program. Please wait until it "
+             "has finished and send the data again."},
+        Case{"BtnCn", "USB 下载失败：风扇正被另一个程序使用。请等它完成后再发送数据。"}}) {
+    SCOPED_TRACE(c.language);
+    const std::string fan = PlugInFan();
+    Click(c.language);
+    FanLockAttempt otherProgram = hid.TryLock(fan);
+    ASSERT_NE(otherProgram.lock, nullptr);
+
+    EXPECT_EQ(DownloadToItsEnd(), c.box);
+    EXPECT_TRUE(hid.ReceivedReports(fan).empty());
+    EXPECT_FALSE(form.Device().Transfer().ReadThreadRunning());
+    EXPECT_FALSE(form.Device().Timer().Enabled());
+
+    otherProgram.lock.reset();
+    DownloadToTheEnd();
+    EXPECT_EQ(hid.ReceivedBytes(fan), BuildDownloadImage(form.Table()));
+    hid.Unplug(fan);
+    WaitUntil([&] { return UsbState() == kDisconnected; });
+  }
+}
+
 }  // namespace
 }  // namespace rotalux

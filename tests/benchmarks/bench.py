@@ -2,17 +2,23 @@
 """Every speed and memory figure of Rotalux beside its floor, measured in the same run.
 
 bench.py BUILD [--repetitions N] [--min-time S] [--json FILE]
+bench.py BUILD --http [--repetitions N] [--http-seconds S] [--json FILE]
 
 BUILD is a build folder with the benchmarks, the start-up probes and rotalux-cli
 (scripts/bench makes a Release one). Each figure is the median of N repetitions
 (5 by default); its floor is measured in the same run, interleaved with it where
 Google Benchmark runs both, so that a loaded machine slows both alike. Prints one
 table and writes the same figures as JSON (BUILD/bench.json by default).
+With --http it measures the service's HTTP server alone, beside nginx serving the
+same bytes on loopback, both loaded by wrk.
 """
 
 import argparse
+import contextlib
 import json
 import os
+import re
+import socket
 import statistics
 import subprocess
 import sys
@@ -49,6 +55,12 @@ DOWNLOADS = [
      "EightLineDownloadToAFanThatAnswersAtOnce"),
     ("2 fans, 8 lines each, at once", "EightLineDownloadToTwoFansAtOnce"),
 ]
+
+# wrk's load on an HTTP server: connections, threads, and the file served.
+WRK_CONNECTIONS = 48
+WRK_THREADS = 4
+HTTP_FILE_BYTES = 1024
+SERVER_START_S = 10
 
 # Eight Chinese lines, each turning, so that the GIF's frames all differ.
 GIF_ROWS = [f"第{n}行旋转风扇@1,1,1" for n in range(1, 9)]
@@ -156,6 +168,114 @@ def gif_figure(build, repetitions, frame_floor):
                   "preview tick + full repaint in the process", frame_floor, "s")
 
 
+def free_loopback_port():
+    with socket.socket() as probe:
+        probe.bind(("127.0.0.1", 0))
+        return probe.getsockname()[1]
+
+
+def wait_until_listening(port, process):
+    """Waits, a bounded time, for a connection to 127.0.0.1:port to be taken."""
+    deadline = time.monotonic() + SERVER_START_S
+    while time.monotonic() < deadline and process.poll() is None:
+        with contextlib.suppress(OSError), socket.create_connection(("127.0.0.1", port), 1):
+            return
+        time.sleep(0.02)
+    raise SystemExit(f"bench: nothing listens on 127.0.0.1:{port}")
+
+
+@contextlib.contextmanager
+def nginx_serving(file):
+    """Debian's nginx serving `file` on a free loopback port, with a configuration, pid
+    and logs of its own in a temporary folder: no system nginx, no root needed."""
+    with tempfile.TemporaryDirectory() as prefix:
+        # As root, nginx's worker drops to another user, which must read the file.
+        os.chmod(prefix, 0o755)
+        root = Path(prefix) / "www"
+        root.mkdir()
+        (root / file.name).write_bytes(file.read_bytes())
+        port = free_loopback_port()
+        temp = {name: Path(prefix) / name for name in ("body", "proxy", "fastcgi", "uwsgi", "scgi")}
+        conf = Path(prefix) / "nginx.conf"
+        conf.write_text(f"""daemon off;
+worker_processes 1;
+pid {prefix}/nginx.pid;
+error_log {prefix}/error.log;
+events {{ worker_connections 1024; }}
+http {{
+  access_log off;
+  client_body_temp_path {temp["body"]};
+  proxy_temp_path {temp["proxy"]};
+  fastcgi_temp_path {temp["fastcgi"]};
+  uwsgi_temp_path {temp["uwsgi"]};
+  scgi_temp_path {temp["scgi"]};
+  server {{
+    listen 127.0.0.1:{port};
+    root {root};
+  }}
+}}
+""")
+        process = subprocess.Popen(["nginx", "-p", prefix, "-c", str(conf), "-e",
+                                    f"{prefix}/error.log"],
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        try:
+            wait_until_listening(port, process)
+            yield f"http://127.0.0.1:{port}/{file.name}"
+        finally:
+            process.terminate()
+            process.wait(timeout=SERVER_START_S)
+
+
+@contextlib.contextmanager
+def probe_serving(build, file):
+    """The service's socket layer answering the bytes of `file` to every request."""
+    probe = build / "tests/benchmarks/http_server_probe"
+    process = subprocess.Popen([str(probe), str(file)], stdin=subprocess.PIPE,
+                               stdout=subprocess.PIPE, text=True)
+    try:
+        words = process.stdout.readline().split()
+        if len(words) != 2 or words[0] != "port":
+            raise SystemExit(f"bench: {probe.name} did not say its port ({words!r})")
+        yield f"http://127.0.0.1:{words[1]}/{file.name}"
+    finally:
+        process.stdin.close()
+        process.wait(timeout=SERVER_START_S)
+
+
+def wrk(url, seconds):
+    """Requests per second and the 99th percentile latency in seconds of one wrk run."""
+    printed = run(["wrk", f"-t{WRK_THREADS}", f"-c{WRK_CONNECTIONS}", f"-d{seconds}s",
+                   "--latency", url], capture_output=True).stdout
+    rate = re.search(r"^Requests/sec:\s*([\d.]+)", printed, re.M)
+    p99 = re.search(r"^\s*99%\s+([\d.]+)(us|ms|s)\b", printed, re.M)
+    errors = re.search(r"Non-2xx or 3xx responses|Socket errors", printed)
+    if not rate or not p99 or errors:
+        raise SystemExit(f"bench: wrk on {url} gave no clean figures:\n{printed}")
+    scale = {"us": 1e-6, "ms": 1e-3, "s": 1.0}
+    return float(rate.group(1)), float(p99.group(1)) * scale[p99.group(2)]
+
+
+def http_figures(serving, repetitions, seconds, name):
+    """The figures of an HTTP server under wrk beside nginx serving the same bytes.
+    `serving(file)` is a context manager that yields the URL answering the file's bytes;
+    the runs alternate between the two, so a loaded machine slows both alike."""
+    runs = {"server": [], "nginx": []}
+    with tempfile.TemporaryDirectory() as folder:
+        file = Path(folder) / "index.txt"
+        file.write_bytes(bytes(ord("a") + i % 26 for i in range(HTTP_FILE_BYTES)))
+        with serving(file) as server_url, nginx_serving(file) as nginx_url:
+            for _ in range(repetitions):
+                runs["server"].append(wrk(server_url, seconds))
+                runs["nginx"].append(wrk(nginx_url, seconds))
+    median = lambda who, i: statistics.median(r[i] for r in runs[who])
+    floor = f"nginx, one worker, the same {HTTP_FILE_BYTES} bytes"
+    rate = figure(f"{name}: requests/s, {WRK_CONNECTIONS} connections", median("server", 0),
+                  floor, median("nginx", 0), "/s")
+    p99 = figure(f"{name}: p99 latency, {WRK_CONNECTIONS} connections", median("server", 1),
+                 floor, median("nginx", 1), "s")
+    return [rate, p99]
+
+
 def figure(name, median, floor_name, floor, unit):
     return {"figure": name, "median": median, "floor": floor_name, "floor_median": floor,
             "ratio": median / floor, "unit": unit}
@@ -184,6 +304,8 @@ def measure(build, repetitions, min_time):
 
 
 def shown(value, unit):
+    if unit == "/s":
+        return f"{value:.0f} /s"
     if unit == "B":
         return f"{value / 1e6:.1f} MB"
     for factor, suffix in ((1, "s"), (1e3, "ms"), (1e6, "us"), (1e9, "ns")):
@@ -211,11 +333,20 @@ def main():
     parser.add_argument("--min-time", type=float, default=0.5,
                         help="Google Benchmark's minimum seconds for each repetition")
     parser.add_argument("--json", type=Path)
+    parser.add_argument("--http", action="store_true",
+                        help="measure the HTTP server alone, beside nginx")
+    parser.add_argument("--http-seconds", type=int, default=5,
+                        help="how long each wrk run loads a server")
     args = parser.parse_args()
     if args.repetitions < 1:
         parser.error("--repetitions needs 1 or more")
     load_before = os.getloadavg()[0]
-    figures = measure(args.build.resolve(), args.repetitions, args.min_time)
+    build = args.build.resolve()
+    if args.http:
+        figures = http_figures(lambda file: probe_serving(build, file), args.repetitions,
+                               args.http_seconds, "socket layer, one file's bytes")
+    else:
+        figures = measure(build, args.repetitions, args.min_time)
     machine = {"cores": os.cpu_count(), "load_before": load_before,
                "load_after": os.getloadavg()[0], "repetitions": args.repetitions}
     print(f"{machine['cores']} cores, load {load_before:.2f} before and "

@@ -31,6 +31,22 @@ class BenchScript(unittest.TestCase):
                 self.assertIn(figure["figure"], printed)
                 self.assertIn(f"{figure['ratio']:.2f} x", printed)
 
+    def test_the_http_server_is_measured_beside_nginx(self):
+        with tempfile.TemporaryDirectory() as folder:
+            out = Path(folder) / "bench.json"
+            printed = subprocess.run(
+                [sys.executable, BENCH, BUILD, "--http", "--repetitions", "1",
+                 "--http-seconds", "1", "--json", str(out)],
+                check=True, capture_output=True, text=True).stdout
+            figures = json.loads(out.read_text())["figures"]
+        self.assertEqual([f["unit"] for f in figures], ["/s", "s"], printed)
+        for figure in figures:
+            with self.subTest(figure["figure"]):
+                self.assertGreater(figure["median"], 0)
+                self.assertGreater(figure["floor_median"], 0)
+                self.assertIn("nginx", figure["floor"])
+                self.assertIn(f"{figure['ratio']:.2f} x", printed)
+
     def test_no_repetition_is_refused(self):
         run = subprocess.run([sys.executable, BENCH, BUILD, "--repetitions", "0"],
                              capture_output=True, text=True)

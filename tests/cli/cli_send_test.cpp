@@ -111,7 +111,12 @@ TEST_F(CliSend, SimulatedFanMisbehavesAsToldAndItsResultLineSaysWhy) {
              kShortLimit,
              "the fan answered report 5 with the wrong echo. Please check the fan and send the "
              "data again. (reports: 5 of 80, "},
-        Case{{"--unplug-at", "10"}, kLongLimit, "the fan was unplugged (reports: 10 of 80, "}}) {
+        Case{{"--unplug-at", "10"}, kLongLimit, "the fan was unplugged (reports: 10 of 80, "},
+        // Another program's download holds it: nothing is sent.
+        Case{{"--in-use"},
+             kLongLimit,
+             "the fan is in use by another program. Please wait until it has finished and send "
+             "the data again. (reports: 0 of 80, "}}) {
     SCOPED_TRACE(c.fault.join(' ').toStdString());
     const CliRun run =
         Cli(QStringList{"send", led, "--timeout", c.limit, "--simulated-fan"} + c.fault);
@@ -218,6 +223,12 @@ TEST_F(CliSend, SendToSeveralFansGivesEachFanItsOwnResultLine) {
         {"1-2: USB download failed: the fan was unplugged (reports: 10 of 120, elapsed: ",
          " s) sha256: " + Sha256(image.first(10 * 8))},
         {"1-3" + succeeded, whole}}},
+      // A fan that another program holds fails alone, before a report.
+      {{"--all", "--simulated-fan", "--in-use", "--simulated-fan"},
+       1,
+       {{"1-1: USB download failed: the fan is in use by another program. ",
+         " sha256: " + Sha256({})},
+        {"1-2" + succeeded, whole}}},
       {{"--fan", "1-2", "--simulated-fan", "--simulated-fan"}, 0, {{"1-2" + succeeded, whole}}},
       {{"--simulated-fan", "--simulated-fan", "--fan", "sim/hidraw0"},
        0,
@@ -249,11 +260,12 @@ TEST_F(CliSend, AFanNamedThatIsNotThereIsAnErrorThatNamesIt) {
 TEST_F(CliSend, FanChoicesThatCannotBeKeptAreUsageErrors) {
   QByteArray image;
   const QString led = MessageImage("usage", {"Hi"}, image);
-  for (const QStringList& args : {QStringList{"--fan", "1-1", "--all", "--simulated-fan"},
-                                  QStringList{"--simulated-fan", "--all", "--fan", "1-1"},
-                                  // A fault option belongs to the fan given before it.
-                                  QStringList{"--unplug-at", "3", "--simulated-fan"},
-                                  QStringList{"--simulated-fan", "--fan"}}) {
+  for (const QStringList& args :
+       {QStringList{"--fan", "1-1", "--all", "--simulated-fan"},
+        QStringList{"--simulated-fan", "--all", "--fan", "1-1"},
+        // A fault option belongs to the fan given before it.
+        QStringList{"--unplug-at", "3", "--simulated-fan"},
+        QStringList{"--in-use", "--simulated-fan"}, QStringList{"--simulated-fan", "--fan"}}) {
     SCOPED_TRACE(args.join(' ').toStdString());
     const CliRun run = Cli(QStringList{"send", led} + args);
     EXPECT_EQ(run.status, 2);

@@ -1,10 +1,10 @@
 #!/usr/bin/env python3
-"""Checks every #include of src/ and cli/ against the layer table of docs/DEVELOPING.md.
+"""Checks every #include of src/, cli/ and rotaluxd/ against the layer table of docs/DEVELOPING.md.
 
 The table, under the heading "## Layers", has one row per folder: the folder in
-backticks (`src/x/`, a folder inside one such as `src/x/y/`, or `cli/`), then the
+backticks (`src/x/`, a folder inside one such as `src/x/y/`, `cli/` or `rotaluxd/`), then the
 folders it may include (also in backticks, by their path under src/: `x`, `x/y`)
-and the libraries it may use (`Qt`, `hidapi`, `udev`, `nlohmann_json`). A folder
+and the libraries it may use (`Qt`, `hidapi`, `udev`, `nlohmann_json`, `Boost`). A folder
 named lets in every folder inside it that has no row of its own; a file belongs
 to the deepest row that holds it, and may always include the files of that row.
 Prints FILE:LINE: REASON for each include against the table, and for a folder of
@@ -28,12 +28,13 @@ LIBRARIES = {
     "hidapi": re.compile(r"^hidapi/"),
     "udev": re.compile(r"^libudev\.h$"),
     "nlohmann_json": re.compile(r"^nlohmann/"),
+    "Boost": re.compile(r"^boost/"),
 }
 SOURCE_SUFFIXES = {".h", ".cpp"}
 
 
 def read_layers(guide):
-    """{folder: allowed names}, folder as "src/x", "src/x/y" or "cli"."""
+    """{folder: allowed names}, folder as "src/x", "src/x/y", "cli" or "rotaluxd"."""
     layers = {}
     in_section = False
     for line in guide.read_text(encoding="utf-8").splitlines():
@@ -94,7 +95,7 @@ def check(root):
     subsystems = {p.name for p in (root / "src").iterdir() if p.is_dir()}
     faults = []
     files = []
-    for top in ("src", "cli"):
+    for top in ("src", "cli", "rotaluxd"):
         for path in sorted((root / top).rglob("*")):
             if path.suffix not in SOURCE_SUFFIXES:
                 continue

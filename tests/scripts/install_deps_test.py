@@ -138,6 +138,18 @@ class InstallDeps(unittest.TestCase):
         self.assertEqual(self.run_script("arm64").stdout, "")
         self.assertEqual(architectures.read_text(), "arm64\n")
 
+    def test_boost_is_the_package_of_at_least_1_81_on_this_release(self):
+        version = subprocess.run(["sh", "-c", ". /etc/os-release && echo $VERSION_ID"],
+                                 capture_output=True, text=True).stdout.strip()
+        wanted = "libboost1.81-dev" if version == "12" else "libboost-dev"
+        self.statuses.write_text("".join(f"{name}=unknown\n" for name in (
+            "libboost1.81-dev", "libboost-dev", "libboost1.81-dev:arm64", "libboost-dev:arm64",
+            "qemu-user-static")))
+        self.fake("dpkg", "#!/bin/sh\necho arm64\n")
+        self.assertEqual(self.run_script().stdout.splitlines(), [f"Installing: {wanted}"])
+        self.assertEqual(self.run_script("arm64").stdout.splitlines(),
+                         [f"Installing: {wanted} qemu-user-static {wanted}:arm64"])
+
     def test_an_unknown_group_is_refused(self):
         run = self.run_script("tools")
         self.assertEqual(run.returncode, 2)

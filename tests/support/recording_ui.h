@@ -28,6 +28,7 @@ class RecordingUi : public DeviceUi {
     if (const std::optional<std::string> message = EndMessage(outcomes)) {
       messages.push_back(*message);
     }
+    if (whileEndIsShown) whileEndIsShown();
   }
 
   std::vector<std::string> statuses;
@@ -37,6 +38,8 @@ class RecordingUi : public DeviceUi {
   std::vector<std::vector<DownloadOutcome>> ends;
   // What happens in the event loop of a modal box.
   std::function<void()> whileBoxIsOpen;
+  // The same for the box that shows a download's end.
+  std::function<void()> whileEndIsShown;
 
  private:
   void ShowBox(const std::string& text, const std::string& caption) {

@@ -40,6 +40,9 @@ TEST_P(OneFanTextTest, SaysHowTheDownloadEnded) {
 
 const std::string kFailed = "USB download failed: ";
 const std::string kLocked = FanUnopenedLine("/dev/hidraw3", EACCES);
+const std::string kInUse =
+    "USB download failed: the fan is in use by another program. Please wait until it has "
+    "finished and send the data again.";
 
 INSTANTIATE_TEST_SUITE_P(
     Results, OneFanTextTest,
@@ -64,6 +67,8 @@ INSTANTIATE_TEST_SUITE_P(
                    WrongAnswerText(4),
                    WrongAnswerText(4),
                    WrongAnswerText(4)},
+        // Not quiet: the user must learn why nothing was sent.
+        OneFanText{"InUse", {.result = DownloadResult::InUse}, kInUse, kInUse, kInUse},
         OneFanText{"WriteFailed",
                    {.result = DownloadResult::WriteFailed},
                    kDownloadFailedText,

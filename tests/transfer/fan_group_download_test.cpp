@@ -171,6 +171,13 @@ INSTANTIATE_TEST_SUITE_P(
                    .failure = kDownloadFailedText,
                    .reportsWritten = 80,
                    .boxes = {{"1-1: USB Writer Data Error:ERROR_IO_PENDING", "Quillmarsh"}}},
+        // Another program's download holds it: it ends before a report.
+        FailingFan{.name = "InUse",
+                   .result = DownloadResult::InUse,
+                   .behaviour = Behaving([](FanBehaviour& fan) { fan.heldElsewhere = true; }),
+                   .failure = kFanInUseText,
+                   .reportsWritten = 0,
+                   .elapsed = std::chrono::milliseconds(0)},
         FailingFan{.name = "MayNotBeOpened",
                    .result = DownloadResult::CannotOpen,
                    .behaviour = Behaving([](FanBehaviour& fan) { fan.openError = EACCES; }),

@@ -121,6 +121,8 @@ class ScriptedBackend : public HidBackend {
   }
 
   int Probe(const std::string&) override { return 0; }
+  // The reader never takes the fan's lock; a download does.
+  FanLockAttempt TryLock(const std::string&) override { return {nullptr, ENOTSUP}; }
 
   // A discovery opens a read handle, then a write handle.
   void LineUp(std::shared_ptr<ScriptedHandle> read) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -484,9 +485,15 @@ TEST_P(ReportTransferOutcomeTest, EndsInExactlyOneOutcomeWithItsReportsAndTime) 
   const std::string fan = hid.AddFan(c.behaviour);
   StartUp();
   link.Transfer().SetAnswerLimit(std::chrono::milliseconds(50));
+  std::vector<bool> lockedWhileEndShown;
+  ui.whileEndIsShown = [&] { lockedWhileEndShown.push_back(hid.Locked(fan)); };
   link.StartDownload(TestImage(1));
+  const bool heldElsewhere = c.behaviour.heldElsewhere;
+  // The download holds its fan from its start; a fan held elsewhere it never takes.
+  EXPECT_EQ(hid.Locked(fan), !heldElsewhere && ui.ends.empty());
   if (c.act) {
     ASSERT_TRUE(TickUntilReceived(fan, c.actAfter));
+    EXPECT_TRUE(hid.Locked(fan));
     c.act(link);
   }
   TickUntilIdle();
@@ -495,6 +502,11 @@ TEST_P(ReportTransferOutcomeTest, EndsInExactlyOneOutcomeWithItsReportsAndTime) 
   EXPECT_EQ(ui.ends[0], std::vector<DownloadOutcome>{c.outcome});
   EXPECT_FALSE(timer.Enabled());
   EXPECT_FALSE(readers.Running());
+  // Let go of before its end is shown, as the window's box may stay open.
+  EXPECT_EQ(lockedWhileEndShown, std::vector<bool>{false});
+  if (heldElsewhere) {
+    EXPECT_EQ(Received(fan), 0);
+  }
 }
 
 constexpr int kImageReports = 2 * kReportsPerBlock;
@@ -544,7 +556,11 @@ INSTANTIATE_TEST_SUITE_P(
         OutcomeCase{.name = "StoppedByItsOwner",
                     .actAfter = 10,
                     .act = [](DeviceLink& link) { link.StopDownload(); },
-                    .outcome = Ended(DownloadResult::Cancelled, 10, milliseconds(45))}),
+                    .outcome = Ended(DownloadResult::Cancelled, 10, milliseconds(45))},
+        // Another program's download holds the fan: nothing is written.
+        OutcomeCase{.name = "HeldByAnotherProgram",
+                    .behaviour = Behaving([](FanBehaviour& fan) { fan.heldElsewhere = true; }),
+                    .outcome = Ended(DownloadResult::InUse, 0, milliseconds(0))}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(ReportTransferTest, ADownloadStartedOverEndsCancelledAndTheNewOneEndsOnItsOwn) {
@@ -563,6 +579,38 @@ TEST_F(ReportTransferTest, ADownloadStartedOverEndsCancelledAndTheNewOneEndsOnIt
   EXPECT_EQ(ui.ends[1][0].result, DownloadResult::Done);
   EXPECT_EQ(ui.ends[1][0].reportsSent, kReportsPerBlock);
   EXPECT_EQ(ui.ends[1][0].reportCount, kReportsPerBlock);
+}
+
+// Two links on one fan, as two programs would be: the second download ends at
+// once without a report, the first goes on undisturbed, and once it has ended
+// the fan is free for the second.
+TEST_F(ReportTransferTest, ASecondLinkCannotDownloadToAFanTheFirstIsDownloadingTo) {
+  const std::string fan = hid.AddFan();
+  StartUp();
+  testing::RecordingUi otherUi;
+  const std::unique_ptr<DeviceLink> other = MakeLink(otherUi);
+  ASSERT_TRUE(other->Link().OpenDevice());
+  link.StartDownload(TestImage(1));
+  ASSERT_TRUE(TickUntilReceived(fan, 10));
+
+  other->StartDownload(TestImage(0));
+  ASSERT_EQ(otherUi.ends.size(), 1u);
+  EXPECT_EQ(otherUi.ends[0][0].result, DownloadResult::InUse);
+  EXPECT_EQ(otherUi.ends[0][0].reportsSent, 0);
+  EXPECT_EQ(otherUi.messages, std::vector<std::string>{kFanInUseText});
+  EXPECT_EQ(otherUi.progresses.back().state, DownloadProgress::State::Failed);
+  EXPECT_FALSE(links.back()->timer.Enabled());
+  EXPECT_FALSE(links.back()->readers.Running());
+  EXPECT_EQ(Received(fan), 10);
+
+  TickUntilIdle();
+  EXPECT_EQ(hid.ReceivedBytes(fan), TestImage(1));
+  EXPECT_EQ(ui.messages, std::vector<std::string>{kDownloadSucceededText});
+
+  other->StartDownload(TestImage(0));
+  TickWhile([&] { return links.back()->timer.Enabled(); });
+  ASSERT_EQ(otherUi.ends.size(), 2u);
+  EXPECT_EQ(otherUi.ends[1][0].result, DownloadResult::Done);
 }
 
 TEST(ReportTransfer, StartDownloadRefusesAnImageThatIsNotARowOfPayloads) {

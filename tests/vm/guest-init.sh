@@ -309,6 +309,49 @@ send_all_one_unplugged() {
   joined /tmp/send.out
 }
 
+# The lines of /proc/locks that hold a flock on NODE.
+flocks_on() {
+  inode=$(stat -c %i "$1")
+  awk -v inode="$inode" '$2 == "FLOCK" { split($6, id, ":"); if (id[3] == inode) print }' /proc/locks
+}
+
+# Two programs on one fan: while one send downloads to it, a second send to
+# the same fan ends at once, in use, with exit status 1; the first still
+# delivers the whole image. The fan is stopped (SIGSTOP) while the second
+# runs, so the first cannot end before it, however slowly the VM goes: the
+# first send waits for the fan's answer meanwhile.
+second_send_finds_the_fan_in_use() {
+  start_fan "$port_a" || return 1
+  node=$(fan_node "$port_a")
+  fan_pid=$(cat "/tmp/fan-$port_a.pid")
+  timeout 60 rotalux-cli send --timeout 30 /data/eight.led >/tmp/first.out 2>/tmp/first.err &
+  first=$!
+  for _ in $(seq 300); do
+    [ -n "$(flocks_on "$node")" ] && break
+    kill -0 "$first" 2>/dev/null || break
+    sleep 0.05
+  done
+  [ -n "$(flocks_on "$node")" ] || { echo "the first send never locked $node"; return 1; }
+  echo "the first send holds $node: $(flocks_on "$node")"
+  kill -STOP "$fan_pid"
+  echo "rotalux-cli send /data/eight.led (the second)"
+  timeout 60 rotalux-cli send /data/eight.led >/tmp/send.out 2>/tmp/send.err
+  status=$?
+  kill -CONT "$fan_pid"
+  cat /tmp/send.out /tmp/send.err
+  exited 1 && has_lines /tmp/send.out 1 || return 1
+  has_line_starting /tmp/send.out \
+    "$port_a: USB download failed: the fan is in use by another program. Please wait until it has finished and send the data again. (reports: 0 of $reports, " ||
+    return 1
+  wait "$first"
+  status=$?
+  stop_fans
+  cat /tmp/first.out /tmp/first.err
+  exited 0 && has_lines /tmp/first.out 1 && has_line_starting /tmp/first.out "$(took_all "$port_a")" &&
+    received "$port_a" "$reports" "$sha256" || return 1
+  echo "second: $(joined /tmp/send.out) first: $(joined /tmp/first.out)"
+}
+
 # A user who may not open the fans: list names each one with the cause and
 # the fix and exits 1; send's result line names the first one's.
 fans_without_rights() {
@@ -348,6 +391,7 @@ check send-fan-port send_reaches_one port "$port_b"
 check send-fan-node send_reaches_one node "$port_a"
 check send-all-one-unplugged send_all_one_unplugged
 check no-rights fans_without_rights
+check fan-in-use second_send_finds_the_fan_in_use
 # One test of the program; its last line is what it measured.
 real_fan_test() {
   vm_real_fan_test --gtest_filter="$1" --gtest_brief=1 >/tmp/test.out 2>&1
@@ -363,7 +407,7 @@ for test in RealFanTest.FanUnpluggedMidDownloadStopsItAndASendAfterItComesBackSu
   check "$test" real_fan_test "$test"
 done
 
-if [ "$failures" -eq 0 ] && [ "$checks" -eq 16 ]; then
+if [ "$failures" -eq 0 ] && [ "$checks" -eq 17 ]; then
   echo "VM-DEVICE-TEST: PASS"
 else
   echo "VM-DEVICE-TEST: FAIL ($failures of $checks checks failed)"

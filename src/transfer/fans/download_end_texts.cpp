@@ -27,6 +27,8 @@ std::string OutcomeText(const DownloadOutcome& outcome) {
       return "no fan at " + outcome.fan + "; the fans connected now: " + Listed(outcome.present);
     case DownloadResult::CannotOpen:
       return FanUnopenedLine(outcome.node, outcome.reason);
+    case DownloadResult::InUse:
+      return kFanInUseText;
     case DownloadResult::Silent:
       return kDownloadUnansweredText;
     case DownloadResult::WrongEcho:
@@ -44,6 +46,7 @@ std::string OutcomeText(const DownloadOutcome& outcome) {
 std::string OutcomeSentence(const DownloadOutcome& outcome) {
   switch (outcome.result) {
     case DownloadResult::Done:
+    case DownloadResult::InUse:
     case DownloadResult::Silent:
     case DownloadResult::WrongEcho:
     case DownloadResult::WriteFailed:

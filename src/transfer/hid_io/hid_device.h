@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -61,6 +62,25 @@ class HidHandle {
   virtual bool Gone() const = 0;
 };
 
+// A fan held for one download. While it lives, no other download, in this
+// program or in another, can take the same fan; destroying it lets the fan go.
+class FanLock {
+ public:
+  virtual ~FanLock() = default;
+};
+
+// What trying a fan's lock came to: the lock, or why there is none.
+struct FanLockAttempt {
+  // Held until it is destroyed; null when it was not taken.
+  std::unique_ptr<FanLock> lock;
+  // 0 when taken, kFanInUse when another download holds the fan, otherwise
+  // why the fan's node could not be opened (an errno value).
+  int error = 0;
+
+  static constexpr int kFanInUse = EWOULDBLOCK;
+  bool InUse() const { return error == kFanInUse; }
+};
+
 // The HID services of the system: the real one on hidapi, or a simulated fan.
 class HidBackend {
  public:
@@ -76,6 +96,10 @@ class HidBackend {
   // 0 when this process may open the interface for reading and writing,
   // otherwise the errno value that says why not. Leaves nothing open.
   virtual int Probe(const std::string& path) = 0;
+
+  // Takes the lock of the interface at `path` for a download, or says why it
+  // cannot, at once: it never waits for another download to end.
+  virtual FanLockAttempt TryLock(const std::string& path) = 0;
 };
 
 }  // namespace rotalux

@@ -35,6 +35,9 @@ class HidLink {
   // FindDevice, and on success the report lengths.
   bool OpenDevice();
 
+  // Tries the lock of the fan found last, for a download.
+  FanLockAttempt LockFan() { return backend_.TryLock(devicePath_); }
+
   bool Connected() const { return connected_.load(); }
   // Only the removal handling clears it.
   void ClearConnected() { connected_.store(false); }

@@ -11,6 +11,7 @@ enum class DownloadResult {
   Done,         // the fan took every report
   NoFan,        // no fan to go to: none is connected, or none is the one asked for
   CannotOpen,   // the fan is there, but this process may not open it
+  InUse,        // another download, of this program or another, holds the fan
   Silent,       // the fan left a report unanswered for the answer limit
   WrongEcho,    // it answered a report wrongly until the answer limit
   Unplugged,    // the fan went away

@@ -18,6 +18,9 @@ inline constexpr const char* kDownloadFailedText =
 inline constexpr const char* kDownloadUnansweredText =
     "USB download failed: the fan did not answer. "
     "Please check the fan and send the data again.";
+inline constexpr const char* kFanInUseText =
+    "USB download failed: the fan is in use by another program. "
+    "Please wait until it has finished and send the data again.";
 inline constexpr const char* kFanUnpluggedText = "the fan was unplugged";
 inline constexpr const char* kDownloadCancelledText = "the download was cancelled";
 

@@ -21,11 +21,23 @@ void ReportTransfer::StartDownload(DownloadImage image) {
     throw std::invalid_argument("a download image is a non-empty row of 8-byte payloads");
   }
   // A download still running ends here: its owner has started another.
-  if (std::exchange(downloading_, false)) ui_.ShowEnd({Outcome(DownloadResult::Cancelled)});
+  if (std::exchange(downloading_, false)) {
+    fanLock_.reset();
+    ui_.ShowEnd({Outcome(DownloadResult::Cancelled)});
+  }
   SendPosition_ = 0;
   image_ = std::move(image);
   if (!link_.Connected()) return;
   StopReadThread();
+  startedAt_ = clock_.Now();
+  FanLockAttempt lock = link_.LockFan();
+  if (lock.InUse()) {
+    EndDownload(DownloadProgress::State::Failed, DownloadResult::InUse);
+    return;
+  }
+  // A node that cannot even be opened for the lock cannot be opened for the
+  // reports either: that download fails as it always has, without a lock.
+  fanLock_ = std::move(lock.lock);
   // Answers left on the open read handle belong to the download before; this
   // one reads only handles opened from now on.
   link_.DropHandles();
@@ -34,7 +46,6 @@ void ReportTransfer::StartDownload(DownloadImage image) {
   downloading_ = true;
   fanOpening_.reset();
   lostReports_ = 0;
-  startedAt_ = clock_.Now();
   SendFirstReport();
 }
 
@@ -124,6 +135,8 @@ void ReportTransfer::EndDownload(DownloadProgress::State state, DownloadResult r
   downloading_ = false;
   USBTimer_.SetEnabled(false);
   StopReadThread();
+  // Let go of the fan before the end is shown: a box may stay open a while.
+  fanLock_.reset();
   ShowProgress(state);
   ui_.ShowEnd({Outcome(result, reason)});
 }
@@ -146,6 +159,7 @@ void ReportTransfer::StopDownload(DownloadResult why) {
   ++downloadNumber_;
   StopReadThread();
   USBTimer_.SetEnabled(false);
+  fanLock_.reset();
   if (std::exchange(downloading_, false)) {
     ShowProgress(DownloadProgress::State::Stopped);
     ui_.ShowEnd({Outcome(why)});

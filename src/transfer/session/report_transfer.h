@@ -27,7 +27,9 @@ inline constexpr auto kAnswerLimit = std::chrono::seconds(10);
 // Every download ends in exactly one outcome, shown on the UI: Done,
 // WriteFailed when reports were lost, Silent or WrongEcho when a report stays
 // unanswered or answered wrongly for the answer limit, Unplugged or Cancelled
-// when it is stopped; the reader stops with it.
+// when it is stopped, InUse at once when another download holds the fan.
+// A download holds the fan's lock from its start to its end; the reader
+// stops with it.
 class ReportTransfer {
  public:
   ReportTransfer(HidLink& link, UsbTimer& timer, const Clock& clock, DeviceUi& ui,
@@ -38,7 +40,8 @@ class ReportTransfer {
 
   // The send button's work once the preview has stopped and the image has
   // been built: starts the download over, a running one ending Cancelled, or
-  // does nothing more when no fan is connected. The image is a non-empty row
+  // does nothing more when no fan is connected. When another download holds
+  // the fan, it ends InUse before any report is written. The image is a non-empty row
   // of 8-byte payloads.
   void StartDownload(DownloadImage image);
 
@@ -99,6 +102,7 @@ class ReportTransfer {
   std::optional<std::uint64_t> fanOpening_;
   // Reports of this download that did not reach the fan.
   int lostReports_ = 0;
+  std::unique_ptr<FanLock> fanLock_;
   DownloadProgress::State progressState_ = DownloadProgress::State::Stopped;
   std::chrono::steady_clock::time_point startedAt_;
   std::chrono::steady_clock::time_point lastReportAt_;

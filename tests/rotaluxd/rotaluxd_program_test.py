@@ -1,0 +1,112 @@
+#!/usr/bin/env python3
+"""rotaluxd run as a service manager runs it: its start line, its state
+folder, SIGTERM ending it with status 0, and its answers to bad arguments.
+
+Usage: rotaluxd_program_test.py ROTALUXD
+"""
+
+import os
+import select
+import signal
+import stat
+import subprocess
+import sys
+import tempfile
+import time
+import unittest
+
+ROTALUXD = None
+# Bounds of each wait for the program, well under the test's own timeout.
+START_LIMIT = 20
+END_LIMIT = 20
+
+
+def read_line(stream, limit):
+    """One line of `stream` within `limit` seconds, or None."""
+    deadline = time.monotonic() + limit
+    line = b""
+    while not line.endswith(b"\n"):
+        left = deadline - time.monotonic()
+        if left <= 0 or not select.select([stream], [], [], left)[0]:
+            return None
+        byte = os.read(stream.fileno(), 1)
+        if not byte:
+            return None
+        line += byte
+    return line.decode()
+
+
+class ProgramTest(unittest.TestCase):
+    def setUp(self):
+        self.folder = tempfile.TemporaryDirectory()
+        self.addCleanup(self.folder.cleanup)
+        self.env = dict(os.environ, HOME=self.folder.name)
+        self.env.pop("STATE_DIRECTORY", None)
+
+    def start(self, *args):
+        process = subprocess.Popen([ROTALUXD, *args], env=self.env, stdout=subprocess.DEVNULL,
+                                   stderr=subprocess.PIPE)
+        self.addCleanup(lambda: process.poll() is None and process.kill())
+        self.addCleanup(process.stderr.close)
+        return process
+
+    def test_starts_says_where_its_state_is_and_ends_on_sigterm(self):
+        state = os.path.join(self.folder.name, "a", "state")
+        process = self.start("--listen", "127.0.0.1:0", "--state-dir", state,
+                             "--simulated-fan", "fan-1,silent-after=3")
+        self.assertEqual(read_line(process.stderr, START_LIMIT), f"rotaluxd: state in {state}\n")
+        self.assertEqual(stat.S_IMODE(os.stat(state).st_mode), 0o700)
+        process.send_signal(signal.SIGTERM)
+        self.assertEqual(process.wait(END_LIMIT), 0)
+        self.assertEqual(process.stderr.read(), b"")
+
+    def test_sigint_ends_it_too_and_the_state_defaults_under_home(self):
+        process = self.start("--simulated-fan", "a")
+        state = os.path.join(self.folder.name, ".local", "state", "rotalux")
+        self.assertEqual(read_line(process.stderr, START_LIMIT), f"rotaluxd: state in {state}\n")
+        process.send_signal(signal.SIGINT)
+        self.assertEqual(process.wait(END_LIMIT), 0)
+
+    def test_systemds_state_folder_comes_before_home(self):
+        state = os.path.join(self.folder.name, "from-systemd")
+        self.env["STATE_DIRECTORY"] = state
+        process = self.start("--simulated-fan", "a")
+        self.assertEqual(read_line(process.stderr, START_LIMIT), f"rotaluxd: state in {state}\n")
+        process.send_signal(signal.SIGTERM)
+        self.assertEqual(process.wait(END_LIMIT), 0)
+
+    def test_faults_before_the_start_are_one_line_each_and_change_nothing(self):
+        blocker = os.path.join(self.folder.name, "file")
+        with open(blocker, "w") as out:
+            out.write("x")
+        cases = [
+            (["--listen", "10.1.2.3:80"], 2,
+             "rotaluxd: --listen '10.1.2.3:80': the service listens on loopback only "
+             "(127.0.0.0/8, ::1)\n"),
+            (["--simulated-fan", "A"], 2,
+             "rotaluxd: --simulated-fan 'A': a name is 1 to 32 of a-z, 0-9 and '-'\n"),
+            (["extra"], 2, "rotaluxd: unexpected argument 'extra' (see rotaluxd --help)\n"),
+            (["--state-dir", blocker + "/state"], 1, f"rotaluxd: {blocker}: not a folder\n"),
+            (["--state-dir", self.folder.name, "--simulated-fan", "a", "--simulated-fan-record",
+              blocker], 1, f"rotaluxd: --simulated-fan-record {blocker}: not a folder\n"),
+        ]
+        for args, status, error in cases:
+            with self.subTest(args=args):
+                run = subprocess.run([ROTALUXD, *args], env=self.env, capture_output=True,
+                                     timeout=END_LIMIT)
+                self.assertEqual((run.returncode, run.stdout, run.stderr.decode()),
+                                 (status, b"", error))
+        self.assertEqual(sorted(os.listdir(self.folder.name)), ["file"])
+
+    def test_help_and_version_go_to_stdout_with_status_0(self):
+        for args, start in [(["--help"], "Usage: rotaluxd "), (["--version"], "rotaluxd ")]:
+            with self.subTest(args=args):
+                run = subprocess.run([ROTALUXD, *args], env=self.env, capture_output=True,
+                                     timeout=END_LIMIT)
+                self.assertEqual((run.returncode, run.stderr), (0, b""))
+                self.assertTrue(run.stdout.decode().startswith(start), run.stdout)
+
+
+if __name__ == "__main__":
+    ROTALUXD = sys.argv.pop(1)
+    unittest.main()

@@ -1,0 +1,317 @@
+#include "service/fans/routes/fan_routes.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <nlohmann/json.hpp>
+
+#include "fan/download_image.h"
+#include "fan/payload_digest.h"
+#include "files/message_file_loader.h"
+#include "files/message_file_parser.h"
+#include "files/message_file_writer.h"
+#include "service/fans/fleet_rig.h"
+#include "service/fans/routes/fleet_events.h"
+#include "table_json/table_json.h"
+#include "transfer/fans/fan_access_text.h"
+
+namespace rotalux {
+namespace {
+
+using testing::Behaving;
+using Json = nlohmann::json;
+
+// The body of a PUT as a .led file, and a table in a send as a JSON string
+// holding a .led file: the JSON tables' own reader is not these routes'.
+std::variant<TableToSend, Problem> ReadLedBody(const HttpRequest& request) {
+  const Json json = Json::parse(request.body, nullptr, false);
+  const ReadResult read =
+      ParseMessageFile(json.is_string() ? json.get<std::string>() : request.body);
+  if (!read.file) return Problem{ProblemKind::NotATable, "not a .led file", {}, {}, {}, {}};
+  PlainMessageTable table;
+  ApplyMessageFile(*read.file, table);
+  return MakeTableToSend(table);
+}
+
+// The .led file of a table of `lines` lines.
+std::string LedOfLines(int lines) {
+  PlainMessageTable table;
+  for (int line = 0; line < lines; ++line) {
+    table.Row(line).SetText(u"AB");
+    table.ColumnImages[line][line] = 1;
+  }
+  table.RowsInUse = static_cast<std::uint8_t>(lines);
+  return MessageFileBytes(table);
+}
+
+DownloadImage ImageOf(const std::string& led) {
+  PlainMessageTable table;
+  ApplyMessageFile(*ParseMessageFile(led).file, table);
+  return BuildDownloadImage(table);
+}
+
+class FanRoutesTest : public ::testing::Test {
+ protected:
+  FanRoutesTest() { rig.events = &fleetEvents; }
+
+  // Fans that behave so, the fleet on them and the routes on the fleet; the
+  // fans' paths.
+  std::vector<std::string> Start(const std::vector<FanBehaviour>& fans) {
+    std::vector<std::string> paths;
+    for (const FanBehaviour& fan : fans) paths.push_back(rig.transfer.hid.AddFan(fan));
+    rig.StartFleet();
+    AddFanRoutes(router, *rig.fleet, hub, ReadLedBody);
+    return paths;
+  }
+
+  // Handles the request and ticks until it is answered; none if it never is.
+  std::optional<HttpResponse> Call(const std::string& method, const std::string& target,
+                                   std::string body = {}, std::vector<HeaderField> headers = {}) {
+    std::optional<HttpResponse> answer;
+    HttpRequest request{method, target, std::move(headers), std::move(body), "127.0.0.1"};
+    router.Handle(request, [&](HttpResponse response) { answer = std::move(response); });
+    rig.TickUntil([&] { return answer.has_value(); });
+    rig.RunPosted();
+    return answer;
+  }
+
+  std::optional<HttpResponse> PutLed(const std::string& fan, const std::string& led,
+                                     std::vector<HeaderField> headers = {}) {
+    headers.push_back({"Content-Type", std::string(kLedMediaType)});
+    return Call("PUT", "/api/v1/fans/" + fan + "/table", led, headers);
+  }
+
+  testing::FleetRig rig;
+  EventHub hub;
+  FleetEvents fleetEvents{hub};
+  Router router;
+};
+
+Json BodyOf(const std::optional<HttpResponse>& response) {
+  return response ? Json::parse(response->body, nullptr, false) : Json();
+}
+
+TEST_F(FanRoutesTest, TableSentIsAnswered200WithTheDigestOfItsImageAndReadBackWithIt) {
+  const std::string fan = Start({{}}).front();
+  const std::string led = LedOfLines(3);
+  const auto put = PutLed("1-1", led);
+  ASSERT_TRUE(put);
+  EXPECT_EQ(put->status, 200) << put->body;
+  // What `rotalux-cli image` writes for the file, as sha256sum prints it.
+  const std::string digest = Sha256Hex(ImageOf(led));
+  const Json body = BodyOf(put);
+  EXPECT_EQ(body["result"], "done");
+  EXPECT_EQ(body["fan"], "1-1");
+  EXPECT_EQ(body["digest"], digest);
+  EXPECT_EQ(body["reports"], body["of"]);
+  EXPECT_EQ(body["reason"], "USB download data successfully.");
+  EXPECT_EQ(put->Header("ETag"), "\"" + digest + "\"");
+  EXPECT_EQ(rig.transfer.hid.ReceivedBytes(fan), ImageOf(led));
+
+  const auto get =
+      Call("GET", "/api/v1/fans/1-1/table", "", {{"Accept", std::string(kLedMediaType)}});
+  ASSERT_TRUE(get);
+  EXPECT_EQ(get->status, 200);
+  EXPECT_EQ(get->body, led);
+  EXPECT_EQ(get->Header("ETag"), "\"" + digest + "\"");
+
+  const auto json = Call("GET", "/api/v1/fans/1-1/table", "", {{"Accept", "application/json"}});
+  ASSERT_TRUE(json);
+  EXPECT_EQ(json->status, 200);
+  EXPECT_EQ(json->body, TableJsonText(*ParseMessageFile(led).file));
+  EXPECT_EQ(json->Header("ETag"), "\"" + digest + "\"");
+  const auto other = Call("GET", "/api/v1/fans/1-1/table", "", {{"Accept", "image/png"}});
+  ASSERT_TRUE(other);
+  EXPECT_EQ(other->status, 406);
+}
+
+TEST_F(FanRoutesTest, FanOrTableThatIsNotThereIs404) {
+  Start({{}});
+  const struct {
+    std::optional<HttpResponse> response;
+    ProblemKind kind;
+  } cases[] = {
+      {PutLed("9-9", LedOfLines(1)), ProblemKind::NoSuchFan},
+      {Call("GET", "/api/v1/fans/9-9/table"), ProblemKind::NoSuchFan},
+      {Call("GET", "/api/v1/fans/9-9"), ProblemKind::NoSuchFan},
+      {Call("GET", "/api/v1/fans/1-1/table"), ProblemKind::NoSuchTable},
+  };
+  for (const auto& c : cases) {
+    ASSERT_TRUE(c.response);
+    EXPECT_EQ(c.response->status, 404);
+    EXPECT_EQ(BodyOf(c.response)["type"], ProblemType(c.kind));
+  }
+}
+
+TEST_F(FanRoutesTest, SecondTableToABusyFanIs409AndNothingIsInterleaved) {
+  const std::string fan = Start({{}}).front();
+  std::optional<HttpResponse> first;
+  HttpRequest request{"PUT", "/api/v1/fans/1-1/table", {}, LedOfLines(2), "127.0.0.1"};
+  router.Handle(request, [&](HttpResponse response) { first = std::move(response); });
+  ASSERT_TRUE(rig.transfer.TickUntilReceived(fan, 10));
+  const std::vector<std::uint8_t> image = rig.transfer.hid.ReceivedBytes(fan);
+
+  std::optional<HttpResponse> second;
+  request.body = LedOfLines(5);
+  router.Handle(request, [&](HttpResponse response) { second = std::move(response); });
+  ASSERT_TRUE(second) << "refused at once";
+  EXPECT_EQ(second->status, 409);
+  EXPECT_EQ(BodyOf(second)["type"], ProblemType(ProblemKind::FanBusy));
+
+  rig.TickUntil([&] { return first.has_value(); });
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->status, 200);
+  EXPECT_EQ(rig.transfer.hid.ReceivedBytes(fan), ImageOf(LedOfLines(2)));
+}
+
+TEST_F(FanRoutesTest, IfMatchNamingAnotherTableIs412AndSendsNothing) {
+  const std::string fan = Start({{}}).front();
+  const auto first = PutLed("1-1", LedOfLines(1));
+  ASSERT_TRUE(first);
+  const std::string etag(*first->Header("ETag"));
+  const int received = rig.transfer.Received(fan);
+
+  const auto stale =
+      PutLed("1-1", LedOfLines(2), {{"If-Match", "\"" + std::string(64, '0') + "\""}});
+  ASSERT_TRUE(stale);
+  EXPECT_EQ(stale->status, 412);
+  EXPECT_EQ(rig.transfer.Received(fan), received);
+
+  const auto fresh = PutLed("1-1", LedOfLines(2), {{"If-Match", "\"other\", " + etag}});
+  ASSERT_TRUE(fresh);
+  EXPECT_EQ(fresh->status, 200);
+}
+
+TEST_F(FanRoutesTest, FanThatFailsIs502WithWhatItCameTo) {
+  const struct {
+    FanBehaviour fan;
+    const char* result;
+  } cases[] = {
+      {Behaving([](FanBehaviour& b) { b.faults.silentAfter = 4; }), "silent"},
+      {Behaving([](FanBehaviour& b) {
+         b.faults.wrongAnswer = WrongAnswer{6, 3};
+       }),
+       "wrong-echo"},
+      {Behaving([](FanBehaviour& b) { b.faults.unplugAt = 5; }), "unplugged"},
+      {Behaving([](FanBehaviour& b) { b.openError = EACCES; }), "cannot-open"},
+      {Behaving([](FanBehaviour& b) { b.heldElsewhere = true; }), "in-use"},
+  };
+  std::vector<FanBehaviour> fans;
+  for (const auto& c : cases) fans.push_back(c.fan);
+  Start(fans);
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    const std::string id = "1-" + std::to_string(i + 1);
+    const auto response = PutLed(id, LedOfLines(2));
+    ASSERT_TRUE(response) << id;
+    EXPECT_EQ(response->status, 502) << id;
+    const Json body = BodyOf(response);
+    EXPECT_EQ(body["type"], ProblemType(ProblemKind::FanFailed));
+    EXPECT_EQ(body["result"], cases[i].result);
+    EXPECT_EQ(body["fan"], id);
+    EXPECT_EQ(body["detail"], body["reason"]);
+    EXPECT_TRUE(body["reason"].get<std::string>().starts_with("USB download failed")) << body;
+    EXPECT_EQ(body["of"], 2 * kBlockBytes / kPayloadBytes + kBlockBytes / kPayloadBytes);
+    EXPECT_FALSE(response->Header("ETag"));
+  }
+  // The program that holds the fan downloads a table of its own to it.
+  const auto list = Call("GET", "/api/v1/fans");
+  ASSERT_TRUE(list);
+  const Json listed = BodyOf(list)["fans"];
+  const auto inUse = std::find_if(listed.begin(), listed.end(), [&](const Json& fan) {
+    return fan["id"] == "1-" + std::to_string(std::size(cases));
+  });
+  ASSERT_NE(inUse, listed.end()) << list->body;
+  EXPECT_EQ((*inUse)["holds"], "unknown") << *inUse;
+}
+
+TEST_F(FanRoutesTest, SendToSeveralFansAnswersAnOutcomeEach) {
+  const auto fans = Start({{}, Behaving([](FanBehaviour& b) { b.faults.silentAfter = 2; }), {}});
+  const std::string led = LedOfLines(2);
+  const auto some =
+      Call("POST", "/api/v1/send", Json{{"table", led}, {"fans", {"1-3", "1-2"}}}.dump());
+  ASSERT_TRUE(some);
+  EXPECT_EQ(some->status, 502);
+  const Json failed = BodyOf(some)["outcomes"];
+  ASSERT_EQ(failed.size(), 2u);
+  EXPECT_EQ(failed[0]["fan"], "1-3");
+  EXPECT_EQ(failed[0]["result"], "done");
+  EXPECT_EQ(failed[1]["fan"], "1-2");
+  EXPECT_EQ(failed[1]["result"], "silent");
+  EXPECT_EQ(BodyOf(some)["detail"], "1 of 2 fans did not take the table");
+  EXPECT_EQ(rig.transfer.Received(fans[0]), 0);
+
+  const auto good =
+      Call("POST", "/api/v1/send", Json{{"table", led}, {"fans", {"1-1", "1-3"}}}.dump());
+  ASSERT_TRUE(good);
+  EXPECT_EQ(good->status, 200);
+  EXPECT_EQ(BodyOf(good)["outcomes"].size(), 2u);
+  EXPECT_EQ(rig.transfer.hid.ReceivedBytes(fans[0]), ImageOf(led));
+
+  const struct {
+    Json body;
+    int status;
+  } refused[] = {
+      {Json{{"table", led}, {"fans", {"1-1", "7-7"}}}, 404},
+      {Json{{"table", led}, {"fans", Json::array()}}, 400},
+      {Json{{"table", led}, {"fans", "some"}}, 400},
+      {Json{{"table", led}}, 400},
+      {Json{{"fans", "all"}}, 422},
+  };
+  for (const auto& c : refused) {
+    const int before = rig.transfer.Received(fans[0]);
+    const auto response = Call("POST", "/api/v1/send", c.body.dump());
+    ASSERT_TRUE(response);
+    EXPECT_EQ(response->status, c.status) << c.body;
+    EXPECT_EQ(rig.transfer.Received(fans[0]), before) << c.body;
+  }
+  const auto notJson = Call("POST", "/api/v1/send", "{");
+  ASSERT_TRUE(notJson);
+  EXPECT_EQ(notJson->status, 400);
+}
+
+TEST_F(FanRoutesTest, ListShowsEachFanItsStateAndWhatItHolds) {
+  Start({{}, Behaving([](FanBehaviour& b) { b.openError = EACCES; })});
+  ASSERT_TRUE(PutLed("1-1", LedOfLines(1)));
+  const auto list = Call("GET", "/api/v1/fans");
+  ASSERT_TRUE(list);
+  const Json fans = BodyOf(list)["fans"];
+  ASSERT_EQ(fans.size(), 2u);
+  EXPECT_EQ(fans[0]["id"], "1-1");
+  EXPECT_EQ(fans[0]["port"], "1-1");
+  EXPECT_EQ(fans[0]["state"], "ready");
+  EXPECT_EQ(fans[0]["holds"]["at"], "2026-12-16T09:00:00+00:00");
+  EXPECT_EQ(fans[0]["holds"]["digest"].get<std::string>().size(), 64u);
+  EXPECT_EQ(fans[1]["state"], "cannot-open");
+  EXPECT_EQ(fans[1]["reason"], "Permission denied");
+  EXPECT_EQ(fans[1]["fix"], FanFix(EACCES));
+  EXPECT_EQ(fans[1]["holds"], nullptr);
+}
+
+TEST_F(FanRoutesTest, EventsTellOfProgressThenTheEndThenWhatTheFanHolds) {
+  Start({{}});
+  const auto events = Call("GET", "/api/v1/events");
+  ASSERT_TRUE(events && events->stream);
+  EXPECT_EQ(events->Header("Content-Type"), "text/event-stream");
+  std::vector<Json> seen;
+  std::vector<std::string> names;
+  events->stream->Open([&](std::string piece) {
+    const std::size_t data = piece.find("\ndata: ");
+    names.push_back(piece.substr(7, data - 7));
+    seen.push_back(Json::parse(piece.substr(data + 7)));
+  });
+  const auto put = PutLed("1-1", LedOfLines(1));
+  ASSERT_TRUE(put);
+  ASSERT_GE(names.size(), 3u);
+  EXPECT_EQ(names[names.size() - 2], "ended");
+  EXPECT_EQ(names.back(), "held");
+  for (std::size_t i = 0; i + 2 < names.size(); ++i) {
+    EXPECT_EQ(names[i], "progress");
+    EXPECT_EQ(seen[i]["reports"], i + 1);
+  }
+  EXPECT_EQ(seen[names.size() - 2], BodyOf(put));
+  EXPECT_EQ(seen.back()["digest"], BodyOf(put)["digest"]);
+}
+
+}  // namespace
+}  // namespace rotalux
