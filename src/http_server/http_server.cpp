@@ -1,6 +1,8 @@
 #include "http_server/http_server.h"
 
 #include <boost/asio/ip/v6_only.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <chrono>
 #include <utility>
 
 #include "http_server/connection.h"
@@ -14,16 +16,26 @@ using boost::system::error_code;
 
 namespace {
 
+// A listener whose accept fails (the process is out of descriptors: EMFILE)
+// stays readable; accepting again at once would spin a core until one is
+// freed, so the next try waits this long.
+constexpr std::chrono::milliseconds kAcceptRetryPause{100};
+
 void Accept(const std::shared_ptr<ServerCore>& core, tcp::acceptor& acceptor) {
   acceptor.async_accept([core, &acceptor](error_code error, tcp::socket socket) {
     if (core->stopped || error == asio::error::operation_aborted) return;
-    if (!error) {
-      auto connection = std::make_shared<Connection>(core, std::move(socket));
-      if (core->serving >= core->settings.max_connections) {
-        connection->Refuse();
-      } else {
-        connection->Start();
-      }
+    if (error) {
+      auto pause = std::make_shared<asio::steady_timer>(core->io, kAcceptRetryPause);
+      pause->async_wait([core, &acceptor, pause](error_code) {
+        if (!core->stopped) Accept(core, acceptor);
+      });
+      return;
+    }
+    auto connection = std::make_shared<Connection>(core, std::move(socket));
+    if (core->serving >= core->settings.max_connections) {
+      connection->Refuse();
+    } else {
+      connection->Start();
     }
     Accept(core, acceptor);
   });
