@@ -58,6 +58,15 @@ struct TableJsonRead {
 // `rotalux-cli new` does and refuses with the same texts.
 TableJsonRead ReadTableJson(std::string_view document);
 
+// Reads a change of one line of `file`: `change` is one line object as a
+// document's "lines" hold it, with an optional "mode" for the whole table.
+// Gives the table with line `line` (1..kUsableLines) replaced, read as the
+// whole document would be, so that the change is checked, refused and warned
+// of as that document: the other lines are those TableJson writes, and lines
+// before `line` that are not in use become rows with no text, keeping their
+// pictures.
+TableJsonRead ReadLineChange(const MessageFile& file, int line, std::string_view change);
+
 // The "rotalux-table/1" document of a message file, its members in a fixed
 // order. Reading it back gives the same file, and a table saved from it the
 // same bytes as one saved after opening the file.

@@ -74,6 +74,40 @@ std::string SyntaxFault(const std::string& what) {
 class Reader {
  public:
   TableJsonRead Read(std::string_view document) {
+    std::optional<Json> root = Parse(document);
+    if (!root) return {std::nullopt, {}, problem_};
+    return ReadRoot(*root);
+  }
+
+  TableJsonRead ReadChange(const MessageFile& file, int line, std::string_view change) {
+    std::optional<Json> root = Parse(change);
+    if (!root) return {std::nullopt, {}, problem_};
+    if (!root->is_object()) {
+      Fail(RowName(line - 1) + " is not an object", line, std::nullopt);
+      return {std::nullopt, {}, problem_};
+    }
+    return ReadRoot(Changed(file, line, std::move(*root)));
+  }
+
+ private:
+  // The document of `file` with line `line` replaced by `change`, whose mode
+  // is the table's.
+  static Json Changed(const MessageFile& file, int line, Json change) {
+    Json document = Json::parse(TableJson(file).dump());
+    if (change.contains(member::kMode)) {
+      document[member::kMode] = change[member::kMode];
+      change.erase(member::kMode);
+    }
+    Json& lines = document[member::kLines];
+    while (static_cast<int>(lines.size()) < line) lines.push_back(Json::object());
+    for (int before = 0; before < line - 1; ++before) lines[before].erase(member::kInUse);
+    lines[line - 1] = std::move(change);
+    return document;
+  }
+
+  // The JSON of a document within the limits of a table, or none with the
+  // problem.
+  std::optional<Json> Parse(std::string_view document) {
     if (document.size() > kMaxTableJsonBytes) {
       return Refused(TableProblemKind::Unreadable, "the document is larger than 1 MiB");
     }
@@ -86,16 +120,19 @@ class Reader {
                      "the document is not JSON: " + SyntaxFault(e.what()));
     }
     if (!limits.Broken().empty()) return Refused(TableProblemKind::NotATable, limits.Broken());
+    return root;
+  }
+
+  TableJsonRead ReadRoot(const Json& root) {
     if (!ReadDocument(root)) return {std::nullopt, {}, problem_};
     return {file_, warnings_, {}};
   }
 
- private:
-  TableJsonRead Refused(TableProblemKind kind, std::string detail) {
-    TableProblem problem;
-    problem.kind = kind;
-    problem.detail = std::move(detail);
-    return {std::nullopt, {}, std::move(problem)};
+  std::nullopt_t Refused(TableProblemKind kind, std::string detail) {
+    problem_ = TableProblem{};
+    problem_.kind = kind;
+    problem_.detail = std::move(detail);
+    return std::nullopt;
   }
 
   bool Fail(std::string detail, std::optional<int> line, std::optional<std::string> field) {
@@ -338,6 +375,10 @@ class Reader {
 
 TableJsonRead ReadTableJson(std::string_view document) {
   return Reader().Read(document);
+}
+
+TableJsonRead ReadLineChange(const MessageFile& file, int line, std::string_view change) {
+  return Reader().ReadChange(file, line, change);
 }
 
 }  // namespace rotalux
