@@ -30,6 +30,8 @@ KindInfo Info(ProblemKind kind) {
       return {406, "not-acceptable", "The answer cannot be given in an accepted type"};
     case ProblemKind::FanBusy:
       return {409, "fan-busy", "A download to this fan is running"};
+    case ProblemKind::HeldUnknown:
+      return {409, "held-unknown", "What the fan holds is not known"};
     case ProblemKind::PreconditionFailed:
       return {412, "precondition-failed", "The table has changed since it was read"};
     case ProblemKind::BodyTooLarge:

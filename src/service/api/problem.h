@@ -19,6 +19,7 @@ enum class ProblemKind {
   MethodNotAllowed,      // 405, with Allow
   NotAcceptable,         // 406: an Accept the route cannot answer
   FanBusy,               // 409: a download to this fan is running
+  HeldUnknown,           // 409: another program has written to the fan since this service did
   PreconditionFailed,    // 412: If-Match names another table
   BodyTooLarge,          // 413
   UnsupportedMediaType,  // 415

@@ -39,17 +39,17 @@ std::variant<TableBody, Problem> ReadLed(std::string_view bytes) {
   return TableBody{std::move(*read.file), {}};
 }
 
-std::variant<TableBody, Problem> ReadJson(std::string_view document) {
-  if (document.size() > kMaxTableJsonBytes) {
-    return Problem{
-        ProblemKind::BodyTooLarge,
-        "a table document is at most " + std::to_string(kMaxTableJsonBytes / kKibibyte) + " KiB",
-        {},
-        {},
-        {},
-        {}};
-  }
-  TableJsonRead read = ReadTableJson(document);
+Problem JsonTooLarge() {
+  return Problem{
+      ProblemKind::BodyTooLarge,
+      "a table document is at most " + std::to_string(kMaxTableJsonBytes / kKibibyte) + " KiB",
+      {},
+      {},
+      {},
+      {}};
+}
+
+std::variant<TableBody, Problem> BodyOf(TableJsonRead read) {
   if (!read.file) {
     const TableProblem& problem = read.problem;
     return Problem{problem.kind == TableProblemKind::Unreadable ? ProblemKind::UnreadableJson
@@ -63,11 +63,20 @@ std::variant<TableBody, Problem> ReadJson(std::string_view document) {
   return TableBody{std::move(*read.file), std::move(read.warnings)};
 }
 
+std::variant<TableBody, Problem> ReadJson(std::string_view document) {
+  if (document.size() > kMaxTableJsonBytes) return JsonTooLarge();
+  return BodyOf(ReadTableJson(document));
+}
+
+std::string ContentTypeOf(const HttpRequest& request) {
+  const std::optional<std::string_view> field = request.Header("Content-Type");
+  return field ? MediaTypeOf(*field) : std::string();
+}
+
 }  // namespace
 
 std::variant<TableBody, Problem> ReadTableBody(const HttpRequest& request) {
-  const std::optional<std::string_view> field = request.Header("Content-Type");
-  const std::string type = field ? MediaTypeOf(*field) : std::string();
+  const std::string type = ContentTypeOf(request);
   if (type == kJsonType) return ReadJson(request.body);
   if (type == kLedType || type == kOctetStreamType) return ReadLed(request.body);
   return Problem{
@@ -79,6 +88,23 @@ std::variant<TableBody, Problem> ReadTableBody(const HttpRequest& request) {
       {},
       {},
       {}};
+}
+
+std::variant<TableBody, Problem> ReadLineBody(const HttpRequest& request, const MessageFile& held,
+                                              int line) {
+  const std::string type = ContentTypeOf(request);
+  if (type != kJsonType) {
+    return Problem{
+        ProblemKind::UnsupportedMediaType,
+        (type.empty() ? std::string("a line needs a Content-Type") : "a line is not " + type) +
+            "; it is " + std::string(kJsonType),
+        {},
+        {},
+        {},
+        {}};
+  }
+  if (request.body.size() > kMaxTableJsonBytes) return JsonTooLarge();
+  return BodyOf(ReadLineChange(held, line, request.body));
 }
 
 std::variant<TableFormat, Problem> ChooseTableFormat(const HttpRequest& request) {

@@ -32,6 +32,14 @@ struct TableBody {
 // the line, field, character or position at fault).
 std::variant<TableBody, Problem> ReadTableBody(const HttpRequest& request);
 
+// The table `held` with line `line` (1..8) changed by the request's body:
+// one line object of a `rotalux-table/1` document, with an optional "mode"
+// for the whole table. Checked as the whole document would be; 415 for a
+// body that is not JSON, 413 above a document's size, 400 and 422 as for a
+// table, the 422 naming the line at fault.
+std::variant<TableBody, Problem> ReadLineBody(const HttpRequest& request, const MessageFile& held,
+                                              int line);
+
 // How a table is answered: JSON unless the Accept field prefers `.led`.
 enum class TableFormat { Json, Led };
 

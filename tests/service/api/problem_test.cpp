@@ -10,19 +10,17 @@ namespace rotalux {
 namespace {
 
 constexpr ProblemKind kAllKinds[] = {
-    ProblemKind::UnreadableJson,       ProblemKind::BadParameter,
-    ProblemKind::NoSuchRoute,          ProblemKind::NoSuchFan,
-    ProblemKind::NoSuchTable,          ProblemKind::MethodNotAllowed,
-    ProblemKind::NotAcceptable,        ProblemKind::FanBusy,
-    ProblemKind::PreconditionFailed,   ProblemKind::BodyTooLarge,
-    ProblemKind::UnsupportedMediaType, ProblemKind::NotATable,
-    ProblemKind::BadPicture,           ProblemKind::FanFailed,
+    ProblemKind::UnreadableJson,     ProblemKind::BadParameter, ProblemKind::NoSuchRoute,
+    ProblemKind::NoSuchFan,          ProblemKind::NoSuchTable,  ProblemKind::MethodNotAllowed,
+    ProblemKind::NotAcceptable,      ProblemKind::FanBusy,      ProblemKind::HeldUnknown,
+    ProblemKind::PreconditionFailed, ProblemKind::BodyTooLarge, ProblemKind::UnsupportedMediaType,
+    ProblemKind::NotATable,          ProblemKind::BadPicture,   ProblemKind::FanFailed,
     ProblemKind::TooManyTables,
 };
 
 TEST(Problem, EachKindHasItsStatusAndATypeAndTitleOfItsOwn) {
   const int statuses[] = {400, 400, 404, 404, 404, 405, 406, 409,
-                          412, 413, 415, 422, 422, 502, 507};
+                          409, 412, 413, 415, 422, 422, 502, 507};
   std::set<std::string> types;
   std::set<std::string> titles;
   for (std::size_t i = 0; i < std::size(kAllKinds); ++i) {

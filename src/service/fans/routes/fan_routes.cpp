@@ -1,17 +1,19 @@
 #include "service/fans/routes/fan_routes.h"
 
 #include <algorithm>
-#include <memory>
+#include <nlohmann/json.hpp>
 #include <utility>
 
+#include "files/message_file_loader.h"
 #include "files/message_file_parser.h"
+#include "service/api/entity_tags.h"
+#include "service/api/query_numbers.h"
+#include "service/api/table_body.h"
 #include "service/fans/routes/fan_json.h"
-#include "table_json/table_json.h"
+#include "table/message_table.h"
 
 namespace rotalux {
 namespace {
-
-constexpr std::string_view kJsonType = "application/json";
 
 Problem Of(ProblemKind kind, std::string detail, std::optional<std::string> field = {}) {
   Problem problem{kind, std::move(detail), {}, {}, {}, {}};
@@ -19,17 +21,12 @@ Problem Of(ProblemKind kind, std::string detail, std::optional<std::string> fiel
   return problem;
 }
 
-HttpResponse Response(int status, std::string_view type, std::string body) {
+HttpResponse JsonResponse(int status, const nlohmann::ordered_json& json) {
   HttpResponse response;
   response.status = status;
-  response.headers = {{"Content-Type", std::string(type)}};
-  response.body = std::move(body);
+  response.headers = {{"Content-Type", std::string(kJsonType)}};
+  response.body = json.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
   return response;
-}
-
-HttpResponse JsonResponse(int status, const nlohmann::ordered_json& json) {
-  return Response(status, kJsonType,
-                  json.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace));
 }
 
 // A problem with members of its own beyond those of every problem.
@@ -37,12 +34,8 @@ HttpResponse ProblemWith(const Problem& problem, const nlohmann::ordered_json& m
   HttpResponse response = ProblemResponse(problem);
   nlohmann::ordered_json body = nlohmann::ordered_json::parse(response.body);
   for (const auto& [key, value] : members.items()) body[key] = value;
-  response.body = body.dump();
+  response.body = body.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
   return response;
-}
-
-std::string Quoted(const std::string& digest) {
-  return "\"" + digest + "\"";
 }
 
 HttpResponse Refused(const SendRefusal& refusal) {
@@ -59,23 +52,26 @@ HttpResponse NoSuchFan(const std::string& id) {
   return ProblemResponse(Of(ProblemKind::NoSuchFan, "no fan " + id + " is connected"));
 }
 
-// Whether the If-Match header, when there is one, names what the fan holds.
-bool Matches(const HttpRequest& request, const Holding& holding) {
-  const std::optional<std::string_view> ifMatch = request.Header("If-Match");
-  if (!ifMatch) return true;
-  if (!holding.table) return false;
-  if (*ifMatch == "*") return true;
-  const std::string tag = Quoted(holding.table->digest);
-  std::string_view rest = *ifMatch;
-  while (!rest.empty()) {
-    const std::size_t comma = rest.find(',');
-    std::string_view item = rest.substr(0, comma);
-    while (!item.empty() && item.front() == ' ') item.remove_prefix(1);
-    while (!item.empty() && item.back() == ' ') item.remove_suffix(1);
-    if (item == tag) return true;
-    rest = comma == std::string_view::npos ? std::string_view() : rest.substr(comma + 1);
-  }
-  return false;
+std::optional<std::string> HeldDigest(const Holding& holding) {
+  if (!holding.table) return std::nullopt;
+  return holding.table->digest;
+}
+
+// The table the fan holds as its record keeps it; none when the record's
+// file holds no table that reads.
+std::optional<MessageFile> HeldFile(const HeldTable& held) {
+  return ParseMessageFile(held.led).file;
+}
+
+HttpResponse UnreadableRecord(const std::string& id) {
+  return ProblemResponse(
+      Of(ProblemKind::StoreFailed, "the record of what fan " + id + " holds is not a table"));
+}
+
+TableToSend ToSend(const MessageFile& file) {
+  PlainMessageTable table(file.mode);
+  ApplyMessageFile(file, table);
+  return MakeTableToSend(table);
 }
 
 bool AllDone(const std::vector<FanOutcome>& outcomes) {
@@ -84,20 +80,38 @@ bool AllDone(const std::vector<FanOutcome>& outcomes) {
   });
 }
 
-HttpResponse FanEnded(const FanOutcome& fan, const std::string& digest) {
-  const nlohmann::ordered_json outcome = OutcomeJson(fan.id, fan.outcome, digest);
+HttpResponse FanEnded(const FanOutcome& fan, const std::string& digest,
+                      const std::vector<std::string>& warnings) {
+  nlohmann::ordered_json outcome = OutcomeJson(fan.id, fan.outcome, digest);
+  outcome["warnings"] = warnings;
   if (fan.outcome.result != DownloadResult::Done) {
     return ProblemWith(Of(ProblemKind::FanFailed, outcome["reason"].get<std::string>()), outcome);
   }
   HttpResponse response = JsonResponse(200, outcome);
-  response.headers.push_back({"ETag", Quoted(digest)});
+  response.headers.push_back({"ETag", EntityTag(digest)});
   return response;
+}
+
+// Sends the table to one fan and answers as a PUT does once it has ended.
+void SendToFan(Fleet& fleet, const std::string& id, TableBody table, const Responder& respond) {
+  const TableToSend toSend = ToSend(table.file);
+  const std::optional<SendRefusal> refusal =
+      fleet.Send(toSend, std::vector<std::string>{id},
+                 [respond, digest = toSend.digest,
+                  warnings = std::move(table.warnings)](std::vector<FanOutcome> outcomes) {
+                   respond(FanEnded(outcomes.front(), digest, warnings));
+                 });
+  if (refusal) respond(Refused(*refusal));
 }
 
 void GetTable(const Fleet& fleet, const HttpRequest& request, const std::string& id,
               const Responder& respond) {
   const std::optional<FanView> fan = fleet.Fan(id);
   if (!fan) return respond(NoSuchFan(id));
+  const auto format = ChooseTableFormat(request);
+  if (const Problem* problem = std::get_if<Problem>(&format)) {
+    return respond(ProblemResponse(*problem));
+  }
   if (fan->holding.unknown) {
     return respond(
         ProblemResponse(Of(ProblemKind::NoSuchTable, "another program has downloaded to fan " + id +
@@ -107,48 +121,66 @@ void GetTable(const Fleet& fleet, const HttpRequest& request, const std::string&
     return respond(ProblemResponse(
         Of(ProblemKind::NoSuchTable, "this service has sent no table to fan " + id)));
   }
-  const HeldTable& held = *fan->holding.table;
-  const std::string accept(request.Header("Accept").value_or("*/*"));
-  HttpResponse response;
-  if (accept.find(kLedMediaType) != std::string::npos) {
-    response = Response(200, kLedMediaType, held.led);
-  } else if (accept.find(kJsonType) != std::string::npos ||
-             accept.find("*/*") != std::string::npos) {
-    // The fleet wrote the record from a table it had read: it reads again.
-    const ReadResult file = ParseMessageFile(held.led);
-    response = Response(200, kJsonType, TableJsonText(*file.file));
-  } else {
-    return respond(
-        ProblemResponse(Of(ProblemKind::NotAcceptable, "a table is " + std::string(kJsonType) +
-                                                           " or " + std::string(kLedMediaType))));
-  }
-  response.headers.push_back({"ETag", Quoted(held.digest)});
-  respond(std::move(response));
+  const std::optional<MessageFile> file = HeldFile(*fan->holding.table);
+  if (!file) return respond(UnreadableRecord(id));
+  respond(TableResponse(*file, std::get<TableFormat>(format)));
 }
 
-void PutTable(Fleet& fleet, const TableBodyReader& readTable, const HttpRequest& request,
-              const std::string& id, const Responder& respond) {
+HttpResponse NotMatched(const std::string& id) {
+  return ProblemResponse(Of(ProblemKind::PreconditionFailed,
+                            "fan " + id + " holds another table than If-Match names"));
+}
+
+void PutTable(Fleet& fleet, const HttpRequest& request, const std::string& id,
+              const Responder& respond) {
   const std::optional<FanView> fan = fleet.Fan(id);
   if (!fan) return respond(NoSuchFan(id));
-  if (!Matches(request, fan->holding)) {
-    return respond(ProblemResponse(Of(ProblemKind::PreconditionFailed,
-                                      "fan " + id + " holds another table than If-Match names")));
+  if (!IfMatchHolds(request.Header("If-Match"), HeldDigest(fan->holding))) {
+    return respond(NotMatched(id));
   }
-  std::variant<TableToSend, Problem> read = readTable(request);
+  std::variant<TableBody, Problem> read = ReadTableBody(request);
   if (const Problem* problem = std::get_if<Problem>(&read)) {
     return respond(ProblemResponse(*problem));
   }
-  const TableToSend& table = std::get<TableToSend>(read);
-  const std::optional<SendRefusal> refusal =
-      fleet.Send(table, std::vector<std::string>{id},
-                 [respond, digest = table.digest](std::vector<FanOutcome> outcomes) {
-                   respond(FanEnded(outcomes.front(), digest));
-                 });
-  if (refusal) respond(Refused(*refusal));
+  SendToFan(fleet, id, std::move(std::get<TableBody>(read)), respond);
 }
 
-void PostSend(Fleet& fleet, const TableBodyReader& readTable, const HttpRequest& request,
-              const Responder& respond) {
+// One line of what the fan holds changed, then the whole table sent; on a
+// fan that holds nothing of this service's, the line goes into an empty
+// table. What another program wrote is not known, so no line of it can be
+// kept.
+void PutLine(Fleet& fleet, const HttpRequest& request, const PathParams& params,
+             const Responder& respond) {
+  const auto line = NumberParameter(params, "line", 1, kUsableLines);
+  if (const Problem* problem = std::get_if<Problem>(&line)) {
+    return respond(ProblemResponse(*problem));
+  }
+  const std::string& id = params.find("id")->second;
+  const std::optional<FanView> fan = fleet.Fan(id);
+  if (!fan) return respond(NoSuchFan(id));
+  if (fan->holding.unknown) {
+    return respond(ProblemResponse(
+        Of(ProblemKind::HeldUnknown, "another program has written to fan " + id +
+                                         " since this service last did; send a whole table")));
+  }
+  if (!IfMatchHolds(request.Header("If-Match"), HeldDigest(fan->holding))) {
+    return respond(NotMatched(id));
+  }
+  MessageFile held;
+  if (fan->holding.table) {
+    std::optional<MessageFile> file = HeldFile(*fan->holding.table);
+    if (!file) return respond(UnreadableRecord(id));
+    held = std::move(*file);
+  }
+  std::variant<TableBody, Problem> read =
+      ReadLineBody(request, held, std::get<std::optional<int>>(line).value());
+  if (const Problem* problem = std::get_if<Problem>(&read)) {
+    return respond(ProblemResponse(*problem));
+  }
+  SendToFan(fleet, id, std::move(std::get<TableBody>(read)), respond);
+}
+
+void PostSend(Fleet& fleet, const HttpRequest& request, const Responder& respond) {
   const nlohmann::json body = nlohmann::json::parse(request.body, nullptr, false);
   if (body.is_discarded()) {
     return respond(ProblemResponse(Of(ProblemKind::UnreadableJson, "the body is not JSON")));
@@ -180,32 +212,34 @@ void PostSend(Fleet& fleet, const TableBodyReader& readTable, const HttpRequest&
   HttpRequest tableRequest = request;
   tableRequest.headers = {{"Content-Type", std::string(kJsonType)}};
   tableRequest.body = body["table"].dump();
-  std::variant<TableToSend, Problem> read = readTable(tableRequest);
+  std::variant<TableBody, Problem> read = ReadTableBody(tableRequest);
   if (const Problem* problem = std::get_if<Problem>(&read)) {
     return respond(ProblemResponse(*problem));
   }
-  const TableToSend& table = std::get<TableToSend>(read);
-  const std::optional<SendRefusal> refusal =
-      fleet.Send(table, ids, [respond, digest = table.digest](std::vector<FanOutcome> outcomes) {
-        nlohmann::ordered_json list = nlohmann::ordered_json::array();
-        for (const FanOutcome& fan : outcomes)
-          list.push_back(OutcomeJson(fan.id, fan.outcome, digest));
-        if (AllDone(outcomes)) return respond(JsonResponse(200, {{"outcomes", list}}));
-        const auto failed = std::count_if(
-            outcomes.begin(), outcomes.end(),
-            [](const FanOutcome& fan) { return fan.outcome.result != DownloadResult::Done; });
-        respond(ProblemWith(Of(ProblemKind::FanFailed, std::to_string(failed) + " of " +
-                                                           std::to_string(outcomes.size()) +
-                                                           " fans did not take the table"),
-                            {{"outcomes", list}}));
-      });
-  if (refusal) respond(Refused(*refusal));
+  TableBody& table = std::get<TableBody>(read);
+  const TableToSend toSend = ToSend(table.file);
+  auto done = [respond, digest = toSend.digest,
+               warnings = std::move(table.warnings)](std::vector<FanOutcome> outcomes) {
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (const FanOutcome& fan : outcomes) list.push_back(OutcomeJson(fan.id, fan.outcome, digest));
+    const nlohmann::ordered_json members = {{"outcomes", list}, {"warnings", warnings}};
+    if (AllDone(outcomes)) return respond(JsonResponse(200, members));
+    const auto failed = std::count_if(outcomes.begin(), outcomes.end(), [](const FanOutcome& fan) {
+      return fan.outcome.result != DownloadResult::Done;
+    });
+    respond(ProblemWith(Of(ProblemKind::FanFailed, std::to_string(failed) + " of " +
+                                                       std::to_string(outcomes.size()) +
+                                                       " fans did not take the table"),
+                        members));
+  };
+  if (const std::optional<SendRefusal> refusal = fleet.Send(toSend, ids, std::move(done))) {
+    respond(Refused(*refusal));
+  }
 }
 
 }  // namespace
 
-void AddFanRoutes(Router& router, Fleet& fleet, EventHub& events, TableBodyReader readTable) {
-  auto shared = std::make_shared<const TableBodyReader>(std::move(readTable));
+void AddFanRoutes(Router& router, Fleet& fleet, EventHub& events) {
   router.Add("GET", "/api/v1/fans",
              [&fleet](const HttpRequest&, const PathParams&, Responder respond) {
                nlohmann::ordered_json list = nlohmann::ordered_json::array();
@@ -218,27 +252,30 @@ void AddFanRoutes(Router& router, Fleet& fleet, EventHub& events, TableBodyReade
                const std::optional<FanView> fan = fleet.Fan(id);
                respond(fan ? JsonResponse(200, FanJson(*fan)) : NoSuchFan(id));
              });
-  router.Add(
-      "GET", "/api/v1/fans/{id}/table",
-      [&fleet, shared](const HttpRequest& request, const PathParams& params, Responder respond) {
-        GetTable(fleet, request, params.find("id")->second, respond);
-      });
-  router.Add(
-      "PUT", "/api/v1/fans/{id}/table",
-      [&fleet, shared](const HttpRequest& request, const PathParams& params, Responder respond) {
-        PutTable(fleet, *shared, request, params.find("id")->second, respond);
-      });
+  router.Add("GET", "/api/v1/fans/{id}/table",
+             [&fleet](const HttpRequest& request, const PathParams& params, Responder respond) {
+               GetTable(fleet, request, params.find("id")->second, respond);
+             });
+  router.Add("PUT", "/api/v1/fans/{id}/table",
+             [&fleet](const HttpRequest& request, const PathParams& params, Responder respond) {
+               PutTable(fleet, request, params.find("id")->second, respond);
+             });
+  router.Add("PUT", "/api/v1/fans/{id}/lines/{line}",
+             [&fleet](const HttpRequest& request, const PathParams& params, Responder respond) {
+               PutLine(fleet, request, params, respond);
+             });
   router.Add("POST", "/api/v1/send",
-             [&fleet, shared](const HttpRequest& request, const PathParams&, Responder respond) {
-               PostSend(fleet, *shared, request, respond);
+             [&fleet](const HttpRequest& request, const PathParams&, Responder respond) {
+               PostSend(fleet, request, respond);
              });
-  router.Add("GET", "/api/v1/events",
-             [&events](const HttpRequest&, const PathParams&, Responder respond) {
-               HttpResponse response = Response(200, "text/event-stream", "");
-               response.headers.push_back({"Cache-Control", "no-cache"});
-               response.stream = events.Subscribe();
-               respond(std::move(response));
-             });
+  router.Add(
+      "GET", "/api/v1/events", [&events](const HttpRequest&, const PathParams&, Responder respond) {
+        HttpResponse response;
+        response.status = 200;
+        response.headers = {{"Content-Type", "text/event-stream"}, {"Cache-Control", "no-cache"}};
+        response.stream = events.Subscribe();
+        respond(std::move(response));
+      });
 }
 
 }  // namespace rotalux

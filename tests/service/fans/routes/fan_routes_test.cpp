@@ -11,6 +11,9 @@
 #include "files/message_file_loader.h"
 #include "files/message_file_parser.h"
 #include "files/message_file_writer.h"
+#include "render/line_renderer.h"
+#include "service/api/problem.h"
+#include "service/api/table_body.h"
 #include "service/fans/fleet_rig.h"
 #include "service/fans/routes/fleet_events.h"
 #include "table_json/table_json.h"
@@ -22,16 +25,16 @@ namespace {
 using testing::Behaving;
 using Json = nlohmann::json;
 
-// The body of a PUT as a .led file, and a table in a send as a JSON string
-// holding a .led file: the JSON tables' own reader is not these routes'.
-std::variant<TableToSend, Problem> ReadLedBody(const HttpRequest& request) {
-  const Json json = Json::parse(request.body, nullptr, false);
-  const ReadResult read =
-      ParseMessageFile(json.is_string() ? json.get<std::string>() : request.body);
-  if (!read.file) return Problem{ProblemKind::NotATable, "not a .led file", {}, {}, {}, {}};
-  PlainMessageTable table;
-  ApplyMessageFile(*read.file, table);
-  return MakeTableToSend(table);
+// The table document of a .led file.
+Json DocumentOf(const std::string& led) {
+  return Json::parse(TableJsonText(*ParseMessageFile(led).file));
+}
+
+// The .led file of a message file, as the service saves it.
+std::string LedOf(const MessageFile& file) {
+  PlainMessageTable table(file.mode);
+  ApplyMessageFile(file, table);
+  return MessageFileBytes(table);
 }
 
 // The .led file of a table of `lines` lines.
@@ -61,7 +64,7 @@ class FanRoutesTest : public ::testing::Test {
     std::vector<std::string> paths;
     for (const FanBehaviour& fan : fans) paths.push_back(rig.transfer.hid.AddFan(fan));
     rig.StartFleet();
-    AddFanRoutes(router, *rig.fleet, hub, ReadLedBody);
+    AddFanRoutes(router, *rig.fleet, hub);
     return paths;
   }
 
@@ -78,7 +81,7 @@ class FanRoutesTest : public ::testing::Test {
 
   std::optional<HttpResponse> PutLed(const std::string& fan, const std::string& led,
                                      std::vector<HeaderField> headers = {}) {
-    headers.push_back({"Content-Type", std::string(kLedMediaType)});
+    headers.push_back({"Content-Type", std::string(kLedType)});
     return Call("PUT", "/api/v1/fans/" + fan + "/table", led, headers);
   }
 
@@ -109,8 +112,7 @@ TEST_F(FanRoutesTest, TableSentIsAnswered200WithTheDigestOfItsImageAndReadBackWi
   EXPECT_EQ(put->Header("ETag"), "\"" + digest + "\"");
   EXPECT_EQ(rig.transfer.hid.ReceivedBytes(fan), ImageOf(led));
 
-  const auto get =
-      Call("GET", "/api/v1/fans/1-1/table", "", {{"Accept", std::string(kLedMediaType)}});
+  const auto get = Call("GET", "/api/v1/fans/1-1/table", "", {{"Accept", std::string(kLedType)}});
   ASSERT_TRUE(get);
   EXPECT_EQ(get->status, 200);
   EXPECT_EQ(get->body, led);
@@ -147,7 +149,11 @@ TEST_F(FanRoutesTest, FanOrTableThatIsNotThereIs404) {
 TEST_F(FanRoutesTest, SecondTableToABusyFanIs409AndNothingIsInterleaved) {
   const std::string fan = Start({{}}).front();
   std::optional<HttpResponse> first;
-  HttpRequest request{"PUT", "/api/v1/fans/1-1/table", {}, LedOfLines(2), "127.0.0.1"};
+  HttpRequest request{"PUT",
+                      "/api/v1/fans/1-1/table",
+                      {{"Content-Type", std::string(kLedType)}},
+                      LedOfLines(2),
+                      "127.0.0.1"};
   router.Handle(request, [&](HttpResponse response) { first = std::move(response); });
   ASSERT_TRUE(rig.transfer.TickUntilReceived(fan, 10));
   const std::vector<std::uint8_t> image = rig.transfer.hid.ReceivedBytes(fan);
@@ -228,8 +234,9 @@ TEST_F(FanRoutesTest, FanThatFailsIs502WithWhatItCameTo) {
 TEST_F(FanRoutesTest, SendToSeveralFansAnswersAnOutcomeEach) {
   const auto fans = Start({{}, Behaving([](FanBehaviour& b) { b.faults.silentAfter = 2; }), {}});
   const std::string led = LedOfLines(2);
+  const Json table = DocumentOf(led);
   const auto some =
-      Call("POST", "/api/v1/send", Json{{"table", led}, {"fans", {"1-3", "1-2"}}}.dump());
+      Call("POST", "/api/v1/send", Json{{"table", table}, {"fans", {"1-3", "1-2"}}}.dump());
   ASSERT_TRUE(some);
   EXPECT_EQ(some->status, 502);
   const Json failed = BodyOf(some)["outcomes"];
@@ -242,7 +249,7 @@ TEST_F(FanRoutesTest, SendToSeveralFansAnswersAnOutcomeEach) {
   EXPECT_EQ(rig.transfer.Received(fans[0]), 0);
 
   const auto good =
-      Call("POST", "/api/v1/send", Json{{"table", led}, {"fans", {"1-1", "1-3"}}}.dump());
+      Call("POST", "/api/v1/send", Json{{"table", table}, {"fans", {"1-1", "1-3"}}}.dump());
   ASSERT_TRUE(good);
   EXPECT_EQ(good->status, 200);
   EXPECT_EQ(BodyOf(good)["outcomes"].size(), 2u);
@@ -252,11 +259,12 @@ TEST_F(FanRoutesTest, SendToSeveralFansAnswersAnOutcomeEach) {
     Json body;
     int status;
   } refused[] = {
-      {Json{{"table", led}, {"fans", {"1-1", "7-7"}}}, 404},
-      {Json{{"table", led}, {"fans", Json::array()}}, 400},
-      {Json{{"table", led}, {"fans", "some"}}, 400},
-      {Json{{"table", led}}, 400},
+      {Json{{"table", table}, {"fans", {"1-1", "7-7"}}}, 404},
+      {Json{{"table", table}, {"fans", Json::array()}}, 400},
+      {Json{{"table", table}, {"fans", "some"}}, 400},
+      {Json{{"table", table}}, 400},
       {Json{{"fans", "all"}}, 422},
+      {Json{{"table", led}, {"fans", "all"}}, 422},
   };
   for (const auto& c : refused) {
     const int before = rig.transfer.Received(fans[0]);
@@ -309,8 +317,193 @@ TEST_F(FanRoutesTest, EventsTellOfProgressThenTheEndThenWhatTheFanHolds) {
     EXPECT_EQ(names[i], "progress");
     EXPECT_EQ(seen[i]["reports"], i + 1);
   }
-  EXPECT_EQ(seen[names.size() - 2], BodyOf(put));
+  Json outcome = BodyOf(put);
+  outcome.erase("warnings");
+  EXPECT_EQ(seen[names.size() - 2], outcome);
   EXPECT_EQ(seen.back()["digest"], BodyOf(put)["digest"]);
+}
+
+// A character English mode draws as another is sent as drawn, and every
+// answer to a send says so; one with nothing to tell says nothing.
+TEST_F(FanRoutesTest, EveryAnswerToASendCarriesTheWarningsOnItsTexts) {
+  const auto fans = Start({{}, Behaving([](FanBehaviour& b) { b.faults.silentAfter = 2; })});
+  const Json drawnAsAnother =
+      Json::parse(R"({"format":"rotalux-table/1","lines":[{"text":"A中"}]})");
+  const std::vector<std::string> warning = {
+      "row 1, character 2 as typed: \"中\" (U+4E2D) is drawn as \"-\" in English mode, from the "
+      "low 8 bits of its code; --mode cn draws it"};
+  const std::vector<HeaderField> json = {{"Content-Type", "application/json"}};
+
+  const auto done = Call("PUT", "/api/v1/fans/1-1/table", drawnAsAnother.dump(), json);
+  ASSERT_TRUE(done);
+  EXPECT_EQ(done->status, 200);
+  EXPECT_EQ(BodyOf(done)["warnings"], warning);
+  PlainMessageTable drawn;
+  drawn.Row(0).SetText(u"A中");
+  RenderLine(LanguageMode::English, u"A-", drawn.ColumnImages[0]);
+  drawn.RowsInUse = 1;
+  EXPECT_EQ(rig.transfer.hid.ReceivedBytes(fans[0]), BuildDownloadImage(drawn));
+
+  const auto failed = Call("PUT", "/api/v1/fans/1-2/table", drawnAsAnother.dump(), json);
+  ASSERT_TRUE(failed);
+  EXPECT_EQ(failed->status, 502);
+  EXPECT_EQ(BodyOf(failed)["warnings"], warning);
+
+  const struct {
+    Json table;
+    Json fans;
+    int status;
+    Json warnings;
+  } sends[] = {
+      {drawnAsAnother, {"1-1"}, 200, warning},
+      {drawnAsAnother, "all", 502, warning},
+      {DocumentOf(LedOfLines(1)), {"1-1"}, 200, Json::array()},
+  };
+  for (const auto& send : sends) {
+    const auto answer =
+        Call("POST", "/api/v1/send", Json{{"table", send.table}, {"fans", send.fans}}.dump());
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->status, send.status) << answer->body;
+    EXPECT_EQ(BodyOf(answer)["warnings"], send.warnings) << answer->body;
+  }
+}
+
+// Eight rows of every kind: typed with effects, and one painted with a text
+// it does not draw.
+MessageFile EightRows() {
+  MessageFile file;
+  for (int line = 0; line < kUsableLines; ++line) {
+    const std::u16string text = u"ROW" + std::u16string(1, static_cast<char16_t>(u'1' + line));
+    file.rows.push_back({text, line % 6, (line + 2) % 6, line % 3});
+    RenderLine(LanguageMode::English, text, file.images[line]);
+  }
+  file.images[5] = {};
+  file.images[5][7] = 0x41;
+  return file;
+}
+
+class FanLineTest : public FanRoutesTest {
+ protected:
+  std::optional<HttpResponse> PutLine(const std::string& target, const Json& line,
+                                      std::vector<HeaderField> headers = {}) {
+    headers.push_back({"Content-Type", "application/json"});
+    return Call("PUT", target, line.dump(), headers);
+  }
+
+  // What the fan holds, as a .led file.
+  std::string Held(const std::string& fan) {
+    const auto get = Call("GET", "/api/v1/fans/" + fan + "/table", "",
+                          {{"Accept", "application/vnd.rotalux.led"}});
+    return get && get->status == 200 ? get->body : "";
+  }
+};
+
+TEST_F(FanLineTest, ALineChangedIsSentAndTheOtherSevenStayByteForByte) {
+  const std::string fan = Start({{}}).front();
+  ASSERT_EQ(PutLed("1-1", LedOf(EightRows()))->status, 200);
+  const auto put = PutLine("/api/v1/fans/1-1/lines/4", {{"text", "NEW"}, {"turn", "clockwise"}});
+  ASSERT_TRUE(put);
+  EXPECT_EQ(put->status, 200) << put->body;
+  MessageFile expected = EightRows();
+  expected.rows[3] = {u"NEW", 0, 0, 1};
+  expected.images[3] = {};
+  RenderLine(LanguageMode::English, u"NEW", expected.images[3]);
+  EXPECT_EQ(Held("1-1"), LedOf(expected));
+  // The fan received the first table, then the changed one.
+  const DownloadImage image = ImageOf(LedOf(expected));
+  const std::vector<std::uint8_t> received = rig.transfer.hid.ReceivedBytes(fan);
+  ASSERT_GE(received.size(), image.size());
+  EXPECT_TRUE(std::equal(image.begin(), image.end(), received.end() - image.size()));
+  EXPECT_EQ(BodyOf(put)["digest"], Sha256Hex(ImageOf(LedOf(expected))));
+  EXPECT_EQ(BodyOf(put)["warnings"], Json::array());
+}
+
+TEST_F(FanLineTest, APictureLineIsSentAsGiven) {
+  Start({{}});
+  ASSERT_EQ(PutLed("1-1", LedOf(EightRows()))->status, 200);
+  std::vector<int> picture(kColumns, 0);
+  picture[3] = 0x7F;
+  const auto put = PutLine("/api/v1/fans/1-1/lines/8", {{"text", "LOGO"}, {"picture", picture}});
+  ASSERT_TRUE(put);
+  EXPECT_EQ(put->status, 200) << put->body;
+  MessageFile expected = EightRows();
+  expected.rows[7] = {u"LOGO", 0, 0, 0};
+  expected.images[7] = {};
+  expected.images[7][3] = 0x7F;
+  EXPECT_EQ(Held("1-1"), LedOf(expected));
+}
+
+// A mode is the whole table's; a fan that holds nothing of ours takes the
+// line into an empty table, its rows before it empty.
+TEST_F(FanLineTest, AModeChangesTheWholeTableAndAFanThatHoldsNothingStartsEmpty) {
+  Start({{}});
+  const auto first = PutLine("/api/v1/fans/1-1/lines/2", {{"text", "AB"}});
+  ASSERT_TRUE(first);
+  EXPECT_EQ(first->status, 200) << first->body;
+  const Json held = DocumentOf(Held("1-1"));
+  EXPECT_EQ(held["mode"], "en");
+  ASSERT_EQ(held["lines"].size(), 2u);
+  EXPECT_EQ(held["lines"][0]["text"], "");
+  EXPECT_EQ(held["lines"][1]["text"], "AB");
+
+  const auto changed = PutLine("/api/v1/fans/1-1/lines/1", {{"text", "中"}, {"mode", "cn"}});
+  ASSERT_TRUE(changed);
+  EXPECT_EQ(changed->status, 200) << changed->body;
+  const Json chinese = DocumentOf(Held("1-1"));
+  EXPECT_EQ(chinese["mode"], "cn");
+  EXPECT_EQ(chinese["lines"][0]["text"], "中");
+  EXPECT_EQ(chinese["lines"][1]["text"], "AB");
+  EXPECT_FALSE(chinese["lines"][1].contains("picture")) << "drawn in Chinese mode";
+}
+
+TEST_F(FanLineTest, ALineThatCannotBeSentIsRefusedAndNothingGoes) {
+  const auto fans = Start({{}, Behaving([](FanBehaviour& b) { b.heldElsewhere = true; })});
+  ASSERT_EQ(PutLed("1-1", LedOf(EightRows()))->status, 200);
+  ASSERT_EQ(PutLed("1-2", LedOfLines(1))->status, 502);
+  const std::string before = Held("1-1");
+  const int received = rig.transfer.Received(fans[0]);
+  const std::string stale = "\"" + std::string(64, '0') + "\"";
+  const struct {
+    const char* target;
+    Json line;
+    std::vector<HeaderField> headers;
+    ProblemKind kind;
+    Json members;
+  } cases[] = {
+      {"/api/v1/fans/1-1/lines/0", {}, {}, ProblemKind::BadParameter, {{"field", "line"}}},
+      {"/api/v1/fans/1-1/lines/9", {}, {}, ProblemKind::BadParameter, {{"field", "line"}}},
+      {"/api/v1/fans/1-1/lines/x", {}, {}, ProblemKind::BadParameter, {{"field", "line"}}},
+      {"/api/v1/fans/9-9/lines/1", {}, {}, ProblemKind::NoSuchFan, {}},
+      {"/api/v1/fans/1-2/lines/1", {}, {}, ProblemKind::HeldUnknown, {}},
+      {"/api/v1/fans/1-1/lines/1", {}, {{"If-Match", stale}}, ProblemKind::PreconditionFailed, {}},
+      {"/api/v1/fans/1-1/lines/3",
+       {{"turn", "sideways"}},
+       {},
+       ProblemKind::NotATable,
+       {{"line", 3}, {"field", "turn"}}},
+      {"/api/v1/fans/1-1/lines/2",
+       {{"text", "é"}},
+       {},
+       ProblemKind::NotATable,
+       {{"line", 2}, {"field", "text"}, {"character", "é"}, {"position", 1}}},
+      {"/api/v1/fans/1-1/lines/2", "text", {}, ProblemKind::NotATable, {{"line", 2}}},
+  };
+  for (const auto& c : cases) {
+    const auto answer = PutLine(c.target, c.line, c.headers);
+    ASSERT_TRUE(answer) << c.target;
+    const Json body = BodyOf(answer);
+    EXPECT_EQ(answer->status, ProblemStatus(c.kind)) << c.target << " " << answer->body;
+    EXPECT_EQ(body["type"], ProblemType(c.kind)) << c.target;
+    for (const auto& [key, value] : c.members.items()) {
+      EXPECT_EQ(body[key], value) << c.target << " " << key;
+    }
+  }
+  const auto plain =
+      Call("PUT", "/api/v1/fans/1-1/lines/1", "{}", {{"Content-Type", "text/plain"}});
+  ASSERT_TRUE(plain);
+  EXPECT_EQ(plain->status, 415);
+  EXPECT_EQ(rig.transfer.Received(fans[0]), received);
+  EXPECT_EQ(Held("1-1"), before);
 }
 
 }  // namespace
