@@ -4,13 +4,18 @@
 // give stops the run with the input.
 
 #include <QTemporaryDir>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
+#include <memory>
 #include <set>
 #include <string>
 #include <string_view>
 
+#include "fake_fans/simulated_hid.h"
+#include "service/fans/routes/fleet_events.h"
 #include "service/routes/service_router.h"
 
 namespace {
@@ -39,12 +44,37 @@ rotalux::HttpRequest RequestOf(std::string_view bytes) {
 
 }  // namespace
 
+// The service with no fan present: a send is refused before any download
+// would make a link.
+struct Service {
+  QTemporaryDir dir;
+  rotalux::TableStore store{dir.filePath("tables").toStdString()};
+  rotalux::SimulatedHid hid;
+  rotalux::SteadyClock clock;
+  rotalux::EventHub hub;
+  rotalux::FleetEvents events{hub};
+  rotalux::Fleet fleet{{
+      .backend = hid,
+      .notifications = hid,
+      .makeLink = [](rotalux::DeviceUi&) { return std::unique_ptr<rotalux::DeviceLink>(); },
+      .clock = clock,
+      .wallClock = [] { return std::chrono::system_clock::now(); },
+      .post = [](std::function<void()> job) { job(); },
+      .heldDir = dir.filePath("held").toStdString(),
+      .listener = events,
+  }};
+  rotalux::Router router =
+      rotalux::ServiceRouter({store,
+                              [](std::function<rotalux::HttpResponse()> render,
+                                 rotalux::Responder respond) { respond(render()); },
+                              fleet, hub});
+
+  Service() { fleet.Start(); }
+};
+
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  static QTemporaryDir dir;
-  static rotalux::TableStore store(dir.filePath("tables").toStdString());
-  static const rotalux::Router router =
-      rotalux::ServiceRouter({store, [](std::function<rotalux::HttpResponse()> render,
-                                        rotalux::Responder respond) { respond(render()); }});
+  static Service service;
+  const rotalux::Router& router = service.router;
   static const std::set<int> statuses = {200, 201, 204, 400, 404, 405, 406, 409,
                                          412, 413, 415, 422, 500, 502, 507};
   int answers = 0;

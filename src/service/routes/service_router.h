@@ -2,6 +2,8 @@
 
 #include "service/api/render_runner.h"
 #include "service/api/router.h"
+#include "service/events/event_hub.h"
+#include "service/fans/fleet.h"
 #include "service/store/table_store.h"
 
 namespace rotalux {
@@ -10,6 +12,8 @@ namespace rotalux {
 struct ServiceParts {
   TableStore& store;
   RenderRunner run;
+  Fleet& fleet;
+  EventHub& events;
 };
 
 // The whole service's router, every part's routes in it: the API document

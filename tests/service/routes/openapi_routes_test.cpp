@@ -1,30 +1,22 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <algorithm>
+#include <cctype>
 #include <nlohmann/json.hpp>
 #include <set>
 #include <string>
 #include <utility>
 
 #include "service/api/openapi_document.h"
+#include "service/fans/fleet_rig.h"
+#include "service/fans/routes/fleet_events.h"
 #include "service/routes/service_router.h"
 
 namespace rotalux {
 namespace {
 
 using RouteKey = std::pair<std::string, std::string>;
-
-// The fan part's routes, which the document lists and the fan part's router
-// adds once it joins ServiceRouter; then this list is emptied, and until then
-// the test fails if any of them is already there.
-const std::set<RouteKey> kFanRoutesToJoin = {
-    {"GET", "/api/v1/fans"},
-    {"GET", "/api/v1/fans/{id}/table"},
-    {"PUT", "/api/v1/fans/{id}/table"},
-    {"PUT", "/api/v1/fans/{id}/lines/{line}"},
-    {"POST", "/api/v1/send"},
-    {"GET", "/api/v1/events"},
-};
 
 class ServiceRouterTest : public ::testing::Test {
  protected:
@@ -39,10 +31,33 @@ class ServiceRouterTest : public ::testing::Test {
     return answer;
   }
 
+  // Handles the request and ticks the fans until it is answered.
+  HttpResponse Call(const std::string& method, const std::string& target, std::string body,
+                    std::vector<HeaderField> headers) {
+    std::optional<HttpResponse> answer;
+    router_.Handle({method, target, std::move(headers), std::move(body), "127.0.0.1"},
+                   [&](HttpResponse response) { answer = std::move(response); });
+    rig_.TickUntil([&] { return answer.has_value(); });
+    EXPECT_TRUE(answer) << method << " " << target << " is never answered";
+    return answer.value_or(HttpResponse{});
+  }
+
+  ServiceRouterTest() {
+    rig_.transfer.hid.AddFan();
+    rig_.transfer.hid.AddFan(testing::Behaving([](FanBehaviour& b) { b.heldElsewhere = true; }));
+    rig_.events = &fleetEvents_;
+    rig_.StartFleet();
+    router_ = ServiceRouter(
+        {store_, [](std::function<HttpResponse()> render, Responder respond) { respond(render()); },
+         *rig_.fleet, hub_});
+  }
+
   QTemporaryDir dir_;
   TableStore store_{dir_.filePath("tables").toStdString()};
-  Router router_ = ServiceRouter(
-      {store_, [](std::function<HttpResponse()> render, Responder respond) { respond(render()); }});
+  testing::FleetRig rig_;
+  EventHub hub_;
+  FleetEvents fleetEvents_{hub_};
+  Router router_;
 };
 
 TEST_F(ServiceRouterTest, TheDocumentListsExactlyTheRoutesOfTheRouter) {
@@ -57,12 +72,7 @@ TEST_F(ServiceRouterTest, TheDocumentListsExactlyTheRoutesOfTheRouter) {
     }
   }
   std::set<RouteKey> routed;
-  for (const Route& route : router_.Routes()) {
-    EXPECT_FALSE(kFanRoutesToJoin.contains({route.method, route.pattern}))
-        << route.method << " " << route.pattern << " has joined: take it off kFanRoutesToJoin";
-    routed.emplace(route.method, route.pattern);
-  }
-  routed.insert(kFanRoutesToJoin.begin(), kFanRoutesToJoin.end());
+  for (const Route& route : router_.Routes()) routed.emplace(route.method, route.pattern);
   for (const RouteKey& key : documented) {
     EXPECT_TRUE(routed.contains(key))
         << "documented, not routed: " << key.first << " " << key.second;
@@ -96,6 +106,84 @@ TEST_F(ServiceRouterTest, AnswersHealthAndItsDocument) {
   const HttpResponse document = Get("/api/v1/openapi.json");
   EXPECT_EQ(document.Header("Content-Type"), "application/json");
   EXPECT_EQ(nlohmann::json::parse(document.body)["openapi"], "3.1.0");
+}
+
+const nlohmann::json& Resolved(const nlohmann::json& document, const nlohmann::json& schema) {
+  if (!schema.contains("$ref")) return schema;
+  // "#/components/schemas/Outcome" as a JSON pointer into the document.
+  return document.at(nlohmann::json::json_pointer(schema["$ref"].get<std::string>().substr(1)));
+}
+
+// The members an answer's schema requires are there, and those it names
+// with a fixed set of values have one of them, through $ref, allOf, the
+// items of arrays and the members of objects.
+void ExpectFits(const nlohmann::json& document, const nlohmann::json& value,
+                const nlohmann::json& reference, const std::string& where) {
+  const nlohmann::json& schema = Resolved(document, reference);
+  if (schema.contains("allOf")) {
+    for (const auto& part : schema["allOf"]) ExpectFits(document, value, part, where);
+  }
+  if (schema.contains("enum")) {
+    EXPECT_TRUE(std::ranges::find(schema["enum"], value) != schema["enum"].end())
+        << where << ": " << value << " is none of " << schema["enum"];
+  }
+  if (value.is_array() && schema.contains("items")) {
+    for (const auto& item : value) ExpectFits(document, item, schema["items"], where + "[]");
+  }
+  if (!value.is_object()) return;
+  if (schema.contains("required")) {
+    for (const auto& name : schema["required"]) {
+      EXPECT_TRUE(value.contains(name)) << where << " lacks " << name << ": " << value;
+    }
+  }
+  if (!schema.contains("properties")) return;
+  for (const auto& [name, member] : schema["properties"].items()) {
+    if (value.contains(name)) ExpectFits(document, value[name], member, where + "." + name);
+  }
+}
+
+// Real answers, a success and a failure of each send among them, against
+// the schemas the document gives for their route and status.
+TEST_F(ServiceRouterTest, AnswersFitTheirSchemasInTheDocument) {
+  const nlohmann::json document = nlohmann::json::parse(OpenApiDocument());
+  const std::string table =
+      R"({"format":"rotalux-table/1","lines":[{"text":"A中","turn":"clockwise"}]})";
+  const std::vector<HeaderField> json = {{"Content-Type", "application/json"}};
+  const struct {
+    const char* method;
+    const char* path;
+    std::string target;
+    std::string body;
+    int status;
+  } cases[] = {
+      {"put", "/api/v1/fans/{id}/table", "/api/v1/fans/1-1/table", table, 200},
+      {"put", "/api/v1/fans/{id}/table", "/api/v1/fans/1-2/table", table, 502},
+      {"put", "/api/v1/fans/{id}/lines/{line}", "/api/v1/fans/1-1/lines/2", R"({"text":"B"})", 200},
+      {"put", "/api/v1/fans/{id}/lines/{line}", "/api/v1/fans/1-1/lines/2", R"({"turn":"up"})",
+       422},
+      {"put", "/api/v1/fans/{id}/lines/{line}", "/api/v1/fans/1-2/lines/1", "{}", 409},
+      {"post", "/api/v1/send", "/api/v1/send", R"({"fans":["1-1"],"table":)" + table + "}", 200},
+      {"post", "/api/v1/send", "/api/v1/send", R"({"fans":"all","table":)" + table + "}", 502},
+      {"get", "/api/v1/fans", "/api/v1/fans", "", 200},
+      {"get", "/api/v1/fans/{id}", "/api/v1/fans/1-1", "", 200},
+      {"get", "/api/v1/fans/{id}/table", "/api/v1/fans/1-1/table", "", 200},
+  };
+  for (const auto& c : cases) {
+    const std::string method = c.method;
+    std::string upper = method;
+    for (char& letter : upper) letter = static_cast<char>(std::toupper(letter));
+    const HttpResponse answer =
+        Call(upper, c.target, c.body, c.body.empty() ? std::vector<HeaderField>{} : json);
+    const std::string where = upper + " " + c.target + " " + std::to_string(c.status);
+    ASSERT_EQ(answer.status, c.status) << where << ": " << answer.body;
+    const nlohmann::json& responses = document["paths"][c.path][method]["responses"];
+    ASSERT_TRUE(responses.contains(std::to_string(c.status))) << where << " is not documented";
+    const nlohmann::json& response = Resolved(document, responses[std::to_string(c.status)]);
+    const std::string type(answer.Header("Content-Type").value_or(""));
+    ASSERT_TRUE(response["content"].contains(type)) << where << " answers " << type;
+    ExpectFits(document, nlohmann::json::parse(answer.body), response["content"][type]["schema"],
+               where);
+  }
 }
 
 }  // namespace
