@@ -1,5 +1,6 @@
 // rotaluxd: the service. Its one thread runs one Asio io_context, which
-// carries the fans' 5 ms timers, hot-plug and the signals that end it.
+// carries the HTTP API, the fans' 5 ms timers, hot-plug, the events and the
+// signals that end it.
 
 #include <pwd.h>
 #include <sys/stat.h>
@@ -18,8 +19,10 @@
 #include "command_line/fan_fault_options.h"
 #include "command_line/offscreen_gui.h"
 #include "daemon_options.h"
+#include "daemon_service.h"
 #include "files/shown_path.h"
 #include "service_fans.h"
+#include "start_line.h"
 #include "state_dir.h"
 
 namespace rotalux::daemon {
@@ -87,10 +90,18 @@ int Run(const DaemonOptions& options) {
   const OffscreenGui gui(kProgram);
   boost::asio::io_context io;
   ServiceFans fans(io, options);
+  DaemonService service(io, fans, *stateDir);
+  if (const std::optional<ListenFault> fault = service.Start(options.listen)) {
+    return Failure("cannot listen on " + fault->address + ": " + fault->reason);
+  }
   boost::asio::signal_set endings(io, SIGINT, SIGTERM);
-  endings.async_wait([&io](const boost::system::error_code&, int) { io.stop(); });
+  endings.async_wait([&io, &service](const boost::system::error_code&, int) {
+    service.Stop();
+    io.stop();
+  });
 
-  std::fprintf(stderr, "%s: state in %s\n", kProgram, ShownPath(*stateDir).c_str());
+  const std::string started = StartLine(service.LocalEndpoints(), ShownPath(*stateDir));
+  std::fprintf(stderr, "%s: %s\n", kProgram, started.c_str());
   io.run();
   return kExitOk;
 }

@@ -16,6 +16,7 @@ ServiceFans::ServiceFans(boost::asio::io_context& io, const DaemonOptions& optio
     FanBehaviour behaviour;
     behaviour.faults = fan.faults;
     const std::string path = simulated_.AddFan(behaviour);
+    names_[path] = fan.name;
     if (recorder_) recorder_->AddFan(path, fan.name);
   }
   simulated_.SetPoster(PosterOn(io));
@@ -27,6 +28,11 @@ HidBackend& ServiceFans::Hid() {
 
 DeviceNotifications& ServiceFans::Notifications() {
   return udev_ ? static_cast<DeviceNotifications&>(*udev_) : simulated_;
+}
+
+std::optional<std::string> ServiceFans::NameOf(const std::string& node) const {
+  const auto name = names_.find(node);
+  return name == names_.end() ? std::nullopt : std::optional<std::string>(name->second);
 }
 
 FanLinkFactory ServiceFans::Links() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <boost/asio/io_context.hpp>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -29,11 +30,16 @@ class ServiceFans {
   FanLinkFactory Links();
   // Where the downloads to simulated fans are recorded; none if nowhere.
   DownloadRecorder* Recorder() { return recorder_ ? &*recorder_ : nullptr; }
+  // Whether the fans are simulated ones rather than the real fans.
+  bool Simulated() const { return !hidapi_; }
+  // The name the options give a simulated fan; none for any other.
+  std::optional<std::string> NameOf(const std::string& node) const;
 
  private:
   boost::asio::io_context& io_;
   SimulatedHid simulated_;
   std::optional<DownloadRecorder> recorder_;
+  std::map<std::string, std::string> names_;
   std::unique_ptr<HidapiBackend> hidapi_;
   std::unique_ptr<AsioUdevMonitor> udev_;
 };

@@ -1,11 +1,13 @@
 #!/usr/bin/env python3
 """rotaluxd run as a service manager runs it: its start line, its state
-folder, SIGTERM ending it with status 0, and its answers to bad arguments.
+folder, SIGTERM ending it with status 0, and its answers to bad arguments
+and to an address another program holds.
 
 Usage: rotaluxd_program_test.py ROTALUXD
 """
 
 import os
+import re
 import select
 import signal
 import stat
@@ -54,26 +56,46 @@ class ProgramTest(unittest.TestCase):
         state = os.path.join(self.folder.name, "a", "state")
         process = self.start("--listen", "127.0.0.1:0", "--state-dir", state,
                              "--simulated-fan", "fan-1,silent-after=3")
-        self.assertEqual(read_line(process.stderr, START_LIMIT), f"rotaluxd: state in {state}\n")
+        line = read_line(process.stderr, START_LIMIT)
+        self.assertRegex(line, rf"^rotaluxd: listening on http://127\.0\.0\.1:[1-9][0-9]*; "
+                               rf"state in {re.escape(state)}\n$")
         self.assertEqual(stat.S_IMODE(os.stat(state).st_mode), 0o700)
         process.send_signal(signal.SIGTERM)
         self.assertEqual(process.wait(END_LIMIT), 0)
         self.assertEqual(process.stderr.read(), b"")
 
     def test_sigint_ends_it_too_and_the_state_defaults_under_home(self):
-        process = self.start("--simulated-fan", "a")
+        process = self.start("--listen", "127.0.0.1:0", "--simulated-fan", "a")
         state = os.path.join(self.folder.name, ".local", "state", "rotalux")
-        self.assertEqual(read_line(process.stderr, START_LIMIT), f"rotaluxd: state in {state}\n")
+        self.assertTrue(read_line(process.stderr, START_LIMIT).endswith(f"; state in {state}\n"))
         process.send_signal(signal.SIGINT)
         self.assertEqual(process.wait(END_LIMIT), 0)
 
     def test_systemds_state_folder_comes_before_home(self):
         state = os.path.join(self.folder.name, "from-systemd")
         self.env["STATE_DIRECTORY"] = state
-        process = self.start("--simulated-fan", "a")
-        self.assertEqual(read_line(process.stderr, START_LIMIT), f"rotaluxd: state in {state}\n")
+        process = self.start("--listen", "127.0.0.1:0", "--simulated-fan", "a")
+        self.assertTrue(read_line(process.stderr, START_LIMIT).endswith(f"; state in {state}\n"))
         process.send_signal(signal.SIGTERM)
         self.assertEqual(process.wait(END_LIMIT), 0)
+
+    def test_names_both_loopbacks_with_their_ports_and_an_address_taken_ends_it_with_1(self):
+        state = os.path.join(self.folder.name, "state")
+        first = self.start("--listen", "127.0.0.1:0", "--listen", "[::1]:0", "--state-dir", state,
+                           "--simulated-fan", "a")
+        line = read_line(first.stderr, START_LIMIT)
+        match = re.fullmatch(r"rotaluxd: listening on http://127\.0\.0\.1:(\d+) and "
+                             r"http://\[::1\]:(\d+); state in (.*)\n", line or "")
+        self.assertIsNotNone(match, line)
+        self.assertEqual(match.group(3), state)
+        taken = f"127.0.0.1:{match.group(1)}"
+        second = subprocess.run([ROTALUXD, "--listen", taken, "--state-dir", state,
+                                 "--simulated-fan", "b"], env=self.env, capture_output=True,
+                                timeout=END_LIMIT)
+        self.assertEqual(second.returncode, 1)
+        self.assertRegex(second.stderr.decode(), rf"^rotaluxd: cannot listen on {taken}: [^\n]+\n$")
+        first.send_signal(signal.SIGTERM)
+        self.assertEqual(first.wait(END_LIMIT), 0)
 
     def test_faults_before_the_start_are_one_line_each_and_change_nothing(self):
         blocker = os.path.join(self.folder.name, "file")

@@ -1,0 +1,123 @@
+#include "daemon_service.h"
+
+#include <boost/asio/post.hpp>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <utility>
+
+#include "service/api/render_routes.h"
+#include "service/fans/routes/fan_routes.h"
+#include "service/routes/service_router.h"
+#include "table_to_send_reader.h"
+
+namespace rotalux::daemon {
+namespace {
+
+// Where under the state folder the stored tables and the records of what
+// each fan holds are kept.
+constexpr char kTablesFolder[] = "tables";
+constexpr char kHeldFolder[] = "held";
+
+void LogLine(const std::string& line) {
+  std::fprintf(stderr, "rotaluxd: %s\n", line.c_str());
+}
+
+// Pictures are larger than anything else a request brings.
+std::optional<std::size_t> BodyLimitOf(const HttpRequest& head) {
+  const std::optional<std::vector<std::string>> path = PathParts(head.target);
+  const bool picture =
+      head.method == "POST" && path && *path == std::vector<std::string>{"api", "v1", "pictures"};
+  return picture ? std::optional<std::size_t>(kMostPictureBodyBytes) : std::nullopt;
+}
+
+HttpServerSettings ServerSettings() {
+  HttpServerSettings settings;
+  settings.body_limit = BodyLimitOf;
+  return settings;
+}
+
+std::string Under(const std::string& folder, const char* name) {
+  return (std::filesystem::path(folder) / name).string();
+}
+
+}  // namespace
+
+DaemonService::DaemonService(boost::asio::io_context& io, ServiceFans& fans,
+                             const std::string& stateDir)
+    : io_(io),
+      fans_(fans),
+      stateDir_(stateDir),
+      store_(Under(stateDir, kTablesFolder)),
+      worker_(io),
+      router_(ServiceRouter({store_, worker_.Runner()})),
+      server_(
+          io,
+          [this](HttpRequest request, Responder respond) {
+            router_.Handle(request, std::move(respond));
+          },
+          ServerSettings()),
+      heartbeat_(io) {}
+
+DaemonService::~DaemonService() = default;
+
+std::optional<ListenFault> DaemonService::Start(
+    const std::vector<boost::asio::ip::tcp::endpoint>& endpoints) {
+  if (std::optional<ListenFault> fault = server_.Listen(endpoints)) return fault;
+
+  std::vector<FleetListener*> listeners{&events_};
+  if (DownloadRecorder* recorder = fans_.Recorder()) {
+    listeners.push_back(&recording_.emplace(*recorder, LogLine));
+  }
+  listeners_.emplace(std::move(listeners), [this] { LogNotices(); });
+  if (!fans_.Simulated()) {
+    watch_.emplace(
+        io_, [this](const std::string& node) { fleet_->OnNodeWritten(node); }, LogLine);
+  }
+  Fleet::NameOf nameOf;
+  if (fans_.Simulated()) {
+    nameOf = [this](const FanEntry& fan) { return fans_.NameOf(fan.path); };
+  }
+  fleet_.emplace(Fleet::Parts{
+      .backend = fans_.Hid(),
+      .notifications = fans_.Notifications(),
+      .makeLink = fans_.Links(),
+      .clock = clock_,
+      .wallClock = [] { return std::chrono::system_clock::now(); },
+      .post = [this](std::function<void()> job) { boost::asio::post(io_, std::move(job)); },
+      .heldDir = Under(stateDir_, kHeldFolder),
+      .listener = *listeners_,
+      .nameOf = std::move(nameOf),
+      .watch = watch_ ? &*watch_ : nullptr,
+  });
+  AddFanRoutes(router_, *fleet_, hub_, ReadTableToSend);
+  fleet_->Start();
+  LogNotices();
+  AwaitHeartbeat();
+  return std::nullopt;
+}
+
+std::vector<boost::asio::ip::tcp::endpoint> DaemonService::LocalEndpoints() const {
+  return server_.LocalEndpoints();
+}
+
+void DaemonService::Stop() {
+  server_.Stop();
+  heartbeat_.cancel();
+  worker_.Stop();
+}
+
+void DaemonService::LogNotices() {
+  for (const std::string& notice : fleet_->TakeNotices()) LogLine(notice);
+}
+
+void DaemonService::AwaitHeartbeat() {
+  heartbeat_.expires_after(kHeartbeatInterval);
+  heartbeat_.async_wait([this](const boost::system::error_code& error) {
+    if (error) return;
+    hub_.Heartbeat();
+    AwaitHeartbeat();
+  });
+}
+
+}  // namespace rotalux::daemon

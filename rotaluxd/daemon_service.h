@@ -1,0 +1,64 @@
+#pragma once
+
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "asio_node_watch.h"
+#include "fleet_listeners.h"
+#include "http_server/http_server.h"
+#include "render_worker.h"
+#include "service/api/router.h"
+#include "service/events/event_hub.h"
+#include "service/fans/fleet.h"
+#include "service/fans/routes/fleet_events.h"
+#include "service/store/table_store.h"
+#include "service_fans.h"
+#include "transfer/session/usb_timer.h"
+
+namespace rotalux::daemon {
+
+// The service on its one io_context: the server with the router as its
+// handler, the fleet on the fans, the stored tables and held records under
+// the state folder, the renders on their worker, and the events' heartbeat.
+// What goes wrong while it runs is written to stderr, one line each.
+class DaemonService {
+ public:
+  DaemonService(boost::asio::io_context& io, ServiceFans& fans, const std::string& stateDir);
+  ~DaemonService();
+  DaemonService(const DaemonService&) = delete;
+  DaemonService& operator=(const DaemonService&) = delete;
+
+  // Listens on every endpoint and only then starts the fans: an address that
+  // cannot be had is named, with nothing started.
+  std::optional<ListenFault> Start(const std::vector<boost::asio::ip::tcp::endpoint>& endpoints);
+  std::vector<boost::asio::ip::tcp::endpoint> LocalEndpoints() const;
+  // Closes the server, every stream with it, and ends the renders; the
+  // downloads end Cancelled as the service goes.
+  void Stop();
+
+ private:
+  void LogNotices();
+  void AwaitHeartbeat();
+
+  boost::asio::io_context& io_;
+  ServiceFans& fans_;
+  std::string stateDir_;
+  SteadyClock clock_;
+  TableStore store_;
+  EventHub hub_;
+  FleetEvents events_{hub_};
+  std::optional<RecordingListener> recording_;
+  std::optional<FleetListeners> listeners_;
+  std::optional<AsioNodeWatch> watch_;
+  std::optional<Fleet> fleet_;
+  RenderWorker worker_;
+  Router router_;
+  HttpServer server_;
+  boost::asio::steady_timer heartbeat_;
+};
+
+}  // namespace rotalux::daemon
