@@ -16,6 +16,10 @@ namespace {
 
 constexpr int kTickCentiseconds = 4;
 
+// 100 dots an inch, what Qt gives an image where no screen is there to ask:
+// a PNG's bytes are the same whether its program has a screen or not.
+constexpr int kPngDotsPerMeter = 3937;
+
 // The cycle through the used lines is complete when a line change brings the preview back to line
 // 0.
 bool BackAtFirstLine(const PreviewEngine& engine) {
@@ -96,9 +100,12 @@ std::optional<std::string> WritePng(const QImage& image, const std::string& path
 }
 
 std::optional<std::string> PngBytes(const QImage& image) {
+  QImage placed = image;
+  placed.setDotsPerMeterX(kPngDotsPerMeter);
+  placed.setDotsPerMeterY(kPngDotsPerMeter);
   QByteArray bytes;
   QBuffer buffer(&bytes);
-  if (!buffer.open(QIODevice::WriteOnly) || !image.save(&buffer, "PNG")) return std::nullopt;
+  if (!buffer.open(QIODevice::WriteOnly) || !placed.save(&buffer, "PNG")) return std::nullopt;
   return bytes.toStdString();
 }
 

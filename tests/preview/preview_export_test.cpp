@@ -108,6 +108,20 @@ TEST_F(PreviewExport, StillFrameIsWrittenAsPng) {
   EXPECT_EQ(read.pixel(50, 50 - 35), 0xFFFF0000);
 }
 
+// A program with a screen makes images of its screen's density, one with
+// none of Qt's default: the PNG is the same from either.
+TEST_F(PreviewExport, ThePngsBytesDoNotDependOnTheDensityTheImageWasMadeWith) {
+  QImage screen = PreviewStill(table, 64, 78);
+  QImage none = screen;
+  screen.setDotsPerMeterX(3780);
+  screen.setDotsPerMeterY(3780);
+  none.setDotsPerMeterX(3937);
+  none.setDotsPerMeterY(3937);
+  const std::optional<std::string> bytes = PngBytes(screen);
+  ASSERT_TRUE(bytes.has_value());
+  EXPECT_EQ(bytes, PngBytes(none));
+}
+
 TEST_F(PreviewExport, TheStillRepeatsEveryCycleSoAnyTickIsAnsweredAtOnce) {
   const int cycle = CycleTicks(table);
   ASSERT_EQ(cycle, 313 + 357);
