@@ -7,9 +7,7 @@
 #include <utility>
 
 #include "service/api/render_routes.h"
-#include "service/fans/routes/fan_routes.h"
 #include "service/routes/service_router.h"
-#include "table_to_send_reader.h"
 
 namespace rotalux::daemon {
 namespace {
@@ -50,11 +48,11 @@ DaemonService::DaemonService(boost::asio::io_context& io, ServiceFans& fans,
       stateDir_(stateDir),
       store_(Under(stateDir, kTablesFolder)),
       worker_(io),
-      router_(ServiceRouter({store_, worker_.Runner()})),
       server_(
           io,
+          // Requests are read only once the loop runs, after Start has made the router.
           [this](HttpRequest request, Responder respond) {
-            router_.Handle(request, std::move(respond));
+            router_->Handle(request, std::move(respond));
           },
           ServerSettings()),
       heartbeat_(io) {}
@@ -90,7 +88,7 @@ std::optional<ListenFault> DaemonService::Start(
       .nameOf = std::move(nameOf),
       .watch = watch_ ? &*watch_ : nullptr,
   });
-  AddFanRoutes(router_, *fleet_, hub_, ReadTableToSend);
+  router_.emplace(ServiceRouter({store_, worker_.Runner(), *fleet_, hub_}));
   fleet_->Start();
   LogNotices();
   AwaitHeartbeat();

@@ -56,7 +56,7 @@ class DaemonService {
   std::optional<AsioNodeWatch> watch_;
   std::optional<Fleet> fleet_;
   RenderWorker worker_;
-  Router router_;
+  std::optional<Router> router_;
   HttpServer server_;
   boost::asio::steady_timer heartbeat_;
 };
