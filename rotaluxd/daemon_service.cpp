@@ -69,8 +69,8 @@ std::optional<ListenFault> DaemonService::Start(
   }
   listeners_.emplace(std::move(listeners), [this] { LogNotices(); });
   if (!fans_.Simulated()) {
-    watch_.emplace(
-        io_, [this](const std::string& node) { fleet_->OnNodeWritten(node); }, LogLine);
+    const auto written = [this](const std::string& node) { fleet_->OnNodeWritten(node); };
+    watch_.emplace(io_, written, LogLine);
   }
   Fleet::NameOf nameOf;
   if (fans_.Simulated()) {

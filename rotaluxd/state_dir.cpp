@@ -20,7 +20,7 @@ bool Given(const std::optional<std::string>& value) {
 
 // `path` is a folder now, made if missing.
 std::optional<std::string> MakeOne(const std::string& path) {
-  struct stat status {};
+  struct stat status = {};
   if (::stat(path.c_str(), &status) == 0) {
     if (S_ISDIR(status.st_mode)) return std::nullopt;
     return ShownPath(path) + ": not a folder";

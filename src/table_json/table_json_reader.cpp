@@ -111,6 +111,10 @@ class Reader {
     if (document.size() > kMaxTableJsonBytes) {
       return Refused(TableProblemKind::Unreadable, "the document is larger than 1 MiB");
     }
+    // Said here: the JSON library's own words for it differ between releases.
+    if (document.find_first_not_of(" \t\r\n") == std::string_view::npos) {
+      return Refused(TableProblemKind::Unreadable, "the document is empty");
+    }
     Json root;
     Limits limits;
     try {

@@ -50,7 +50,7 @@ TEST(StateDirTest, TheFirstSourceThatNamesAFolderWins) {
 }
 
 mode_t ModeOf(const std::string& path) {
-  struct stat status {};
+  struct stat status = {};
   return ::stat(path.c_str(), &status) == 0 ? status.st_mode : 0;
 }
 

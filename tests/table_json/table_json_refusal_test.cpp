@@ -48,10 +48,8 @@ constexpr TableProblemKind kNotATable = TableProblemKind::NotATable;
 std::vector<Refusal> Refusals() {
   const std::string deep = std::string(5, '[') + std::string(5, ']');
   return {
-      {"EmptyDocument", "",
-       Problem(kNotJson,
-               "the document is not JSON: parse error at line 1, column 1: syntax error while "
-               "parsing value - unexpected end of input; expected '[', '{', or a literal")},
+      {"EmptyDocument", "", Problem(kNotJson, "the document is empty")},
+      {"OnlySpaces", " \r\n\t", Problem(kNotJson, "the document is empty")},
       {"LargerThanOneMiB", std::string(kMaxTableJsonBytes + 1, ' '),
        Problem(kNotJson, "the document is larger than 1 MiB")},
       {"NestedTooDeep", R"({"format":"rotalux-table/1","lines":)" + deep + "}",

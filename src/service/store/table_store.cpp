@@ -39,7 +39,7 @@ std::string TableStore::PathOf(std::string_view name) const {
 
 StoredRead TableStore::Read(std::string_view name) const {
   const std::string path = PathOf(name);
-  struct stat status {};
+  struct stat status = {};
   if (::lstat(path.c_str(), &status) != 0 && errno == ENOENT) return {};
   ReadResult read = ReadMessageFile(path);
   if (!read.file) {
@@ -71,7 +71,7 @@ std::vector<StoredEntry> TableStore::List() const {
     const std::string file = item.path().filename().string();
     if (!file.ends_with(kSuffix)) continue;
     const std::string name = file.substr(0, file.size() - kSuffix.size());
-    struct stat status {};
+    struct stat status = {};
     if (!IsTableName(name) || ::stat(item.path().c_str(), &status) != 0 ||
         !S_ISREG(status.st_mode)) {
       continue;

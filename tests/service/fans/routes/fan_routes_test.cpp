@@ -190,15 +190,13 @@ TEST_F(FanRoutesTest, IfMatchNamingAnotherTableIs412AndSendsNothing) {
 }
 
 TEST_F(FanRoutesTest, FanThatFailsIs502WithWhatItCameTo) {
+  const auto wrongEcho = [](FanBehaviour& b) { b.faults.wrongAnswer = WrongAnswer{6, 3}; };
   const struct {
     FanBehaviour fan;
     const char* result;
   } cases[] = {
       {Behaving([](FanBehaviour& b) { b.faults.silentAfter = 4; }), "silent"},
-      {Behaving([](FanBehaviour& b) {
-         b.faults.wrongAnswer = WrongAnswer{6, 3};
-       }),
-       "wrong-echo"},
+      {Behaving(wrongEcho), "wrong-echo"},
       {Behaving([](FanBehaviour& b) { b.faults.unplugAt = 5; }), "unplugged"},
       {Behaving([](FanBehaviour& b) { b.openError = EACCES; }), "cannot-open"},
       {Behaving([](FanBehaviour& b) { b.heldElsewhere = true; }), "in-use"},
