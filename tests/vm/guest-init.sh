@@ -28,6 +28,8 @@ while read -r module; do
 done </modules/load-order
 # The udev monitor of the programs hears of a device only once udevd has.
 /lib/systemd/systemd-udevd --daemon --resolve-names=never || setup_failed "udevd did not start"
+# The service listens on loopback, which starts down.
+ip link set lo up || setup_failed "loopback did not come up"
 # reports, sha256, wrong_echo_at, unplug_at and sha256_to_unplug of
 # /data/eight.led, found on the build machine.
 . /data/expected
@@ -45,7 +47,8 @@ uptime_s() {
 }
 
 # Runs one check: PASS with its last line, or FAIL with all it printed, and
-# the seconds it took; then unplugs the fans it left plugged in.
+# the seconds it took; then ends the service and unplugs the fans it left
+# running.
 check() {
   name=$1
   shift
@@ -61,6 +64,7 @@ check() {
     sed 's/^/  | /' /tmp/check.out
     failures=$((failures + 1))
   fi
+  stop_service
   stop_fans
 }
 
@@ -376,6 +380,236 @@ fans_without_rights() {
   cat /tmp/nobody.out
 }
 
+# Starts rotaluxd on a free port of loopback with a state folder of its
+# own, on the fans plugged in, and waits until it says where it listens:
+# then $api is its address.
+start_service() {
+  rm -rf /tmp/service-state
+  rotaluxd --listen 127.0.0.1:0 --state-dir /tmp/service-state \
+    >/tmp/service.out 2>/tmp/service.err &
+  service_pid=$!
+  echo "$service_pid" >/tmp/service.pid
+  api=
+  for _ in $(seq 300); do
+    api=$(sed -n 's|^rotaluxd: listening on \(http://127\.0\.0\.1:[0-9][0-9]*\).*|\1|p' \
+      /tmp/service.err | head -n 1)
+    [ -n "$api" ] && break
+    kill -0 "$service_pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  [ -n "$api" ] || {
+    echo "rotaluxd never said where it listens"
+    cat /tmp/service.out /tmp/service.err
+    return 1
+  }
+  echo "rotaluxd listens on $api"
+}
+
+# Ends the service with SIGTERM; its exit status is then in $status.
+stop_service() {
+  status=0
+  [ -f /tmp/service.pid ] || return 0
+  service_pid=$(cat /tmp/service.pid)
+  rm /tmp/service.pid
+  kill -TERM "$service_pid"
+  wait "$service_pid"
+  status=$?
+}
+
+# Asks the service: ask NAME METHOD PATH [CURL-OPTION]...; the body of its
+# answer is then in /tmp/NAME.json and the answer's status in
+# /tmp/NAME.status.
+ask() {
+  name=$1 method=$2 path=$3
+  shift 3
+  echo "$method $path"
+  curl --silent --show-error --max-time 60 -H 'Expect:' -X "$method" "$@" \
+    -o "/tmp/$name.json" -w '%{http_code}\n' "$api$path" >"/tmp/$name.status"
+}
+
+# Sends /data/eight.led to the fan with the id given: ask NAME ID.
+put_table() {
+  ask "$1" PUT "/api/v1/fans/$2/table" -H 'Content-Type: application/vnd.rotalux.led' \
+    --data-binary @/data/eight.led
+}
+
+# Whether the answer NAME had STATUS; prints its body.
+answered() {
+  echo "$(cat "/tmp/$1.status") $(cat "/tmp/$1.json" 2>/dev/null)"
+  grep -qx "$2" "/tmp/$1.status" || { echo "expected status $2"; return 1; }
+}
+
+# The value at PATH (as json-paths.awk writes it) in the JSON text of FILE.
+json_value() {
+  awk -f /opt/rotalux/json-paths.awk "$1" |
+    path=$2 awk 'index($0, ENVIRON["path"] "=") == 1 { print substr($0, length(ENVIRON["path"]) + 2) }'
+}
+
+# Whether the JSON text of FILE holds VALUE at PATH, each PATH VALUE pair
+# given in turn.
+json_holds() {
+  json_file=$1
+  shift
+  while [ "$#" -ge 2 ]; do
+    value=$(json_value "$json_file" "$1")
+    [ "$value" = "$2" ] || { echo "$1 is '$value' in $json_file, not '$2'"; return 1; }
+    shift 2
+  done
+}
+
+# Waits until the service lists the fan at PORT; its id is then in $fan_id.
+service_lists() {
+  for _ in $(seq 100); do
+    ask fans GET /api/v1/fans >/dev/null || return 1
+    awk -f /opt/rotalux/json-paths.awk /tmp/fans.json >/tmp/fans.paths || return 1
+    at=$(sed -n "s|^\(\.fans\[[0-9]*\]\)\.port=\"$1\"\$|\1|p" /tmp/fans.paths)
+    [ -n "$at" ] && break
+    sleep 0.1
+  done
+  [ -n "$at" ] || { echo "the service never listed the fan at $1: $(cat /tmp/fans.json)"; return 1; }
+  fan_id=$(json_value /tmp/fans.json "$at.id" | tr -d '"')
+}
+
+# The events the service sent while it ran in the background, each as
+# "NAME DATA" in /tmp/events.txt; the stream is read for at most a minute.
+read_events() {
+  rm -f /tmp/events.head /tmp/events.raw
+  curl --silent --no-buffer --max-time 60 -D /tmp/events.head -o /tmp/events.raw \
+    "$api/api/v1/events" &
+  events_pid=$!
+  # Once the answer's head has come, the service has taken the subscriber.
+  for _ in $(seq 300); do
+    grep -q '^HTTP/1.1 200' /tmp/events.head 2>/dev/null && return 0
+    kill -0 "$events_pid" 2>/dev/null || break
+    sleep 0.05
+  done
+  echo "the events never began: $(cat /tmp/events.head 2>/dev/null)"
+  return 1
+}
+
+# Waits until an event of each NAME given has come, then stops reading the
+# events.
+stop_events_after() {
+  for _ in $(seq 300); do
+    missing=
+    for event in "$@"; do
+      grep -qx "event: $event" /tmp/events.raw 2>/dev/null || missing="$missing $event"
+    done
+    [ -z "$missing" ] && break
+    kill -0 "$events_pid" 2>/dev/null || break
+    sleep 0.05
+  done
+  kill -TERM "$events_pid" 2>/dev/null
+  wait "$events_pid"
+  tr -d '\r' </tmp/events.raw |
+    awk '/^event: / { name = substr($0, 8) } /^data: / { print name, substr($0, 7) }' \
+      >/tmp/events.txt
+  [ -z "$missing" ] || { echo "no event$missing came:"; cat /tmp/events.raw; return 1; }
+}
+
+# The data of the first event NAME, in /tmp/NAME.json.
+event_data() {
+  sed -n "s/^$1 //p" /tmp/events.txt | head -n 1 >"/tmp/$1.json"
+}
+
+# The service on one fan: its list shows the fan ready at its node, holding
+# nothing yet; a PUT of a table is answered 200 once the download has ended,
+# with the digest of the image the fan received; the fan then holds it.
+service_delivers_the_image() {
+  start_fan "$port_a" || return 1
+  start_service && service_lists "$port_a" || return 1
+  node=$(fan_node "$port_a")
+  cat /tmp/fans.json
+  awk -f /opt/rotalux/json-paths.awk /tmp/fans.json | sort >/tmp/fans.paths
+  sort >/tmp/fans.wanted <<WANTED
+.fans[0].holds=null
+.fans[0].id="$fan_id"
+.fans[0].node="$node"
+.fans[0].port="$port_a"
+.fans[0].serial="SN-$port_a"
+.fans[0].state="ready"
+WANTED
+  diff /tmp/fans.wanted /tmp/fans.paths || return 1
+  put_table put "$fan_id"
+  answered put 200 || return 1
+  json_holds /tmp/put.json .fan "\"$fan_id\"" .result '"done"' .reports "$reports" \
+    .of "$reports" .digest "\"$sha256\"" || return 1
+  ask fans GET /api/v1/fans
+  cat /tmp/fans.json
+  json_holds /tmp/fans.json '.fans[0].holds.digest' "\"$sha256\"" || return 1
+  stop_service
+  exited 0 || return 1
+  stop_fans
+  received "$port_a" "$reports" "$sha256" || return 1
+  echo "fan $fan_id at $node took $(json_value /tmp/put.json .reports) reports" \
+    "in $(json_value /tmp/put.json .elapsed_ms) ms, digest $(json_value /tmp/put.json .digest)"
+}
+
+# A fan unplugged mid-download from the service, at a report it must
+# answer: the PUT is answered 502 with the result "unplugged", the events
+# meanwhile tell the download's end as unplugged and the fan's removal, and
+# the service lists no fan after.
+service_finds_the_fan_unplugged() {
+  start_fan "$port_a" --unplug-at "$unplug_at" || return 1
+  start_service && service_lists "$port_a" && read_events || return 1
+  put_table put "$fan_id"
+  answered put 502 || return 1
+  json_holds /tmp/put.json .fan "\"$fan_id\"" .result '"unplugged"' || return 1
+  stop_events_after ended fan-removed || return 1
+  cat /tmp/events.txt
+  event_data ended
+  json_holds /tmp/ended.json .fan "\"$fan_id\"" .result '"unplugged"' || return 1
+  event_data fan-removed
+  json_holds /tmp/fan-removed.json .fan "\"$fan_id\"" || return 1
+  ask fans GET /api/v1/fans
+  answered fans 200 && json_holds /tmp/fans.json .fans '[]' || return 1
+  stop_service
+  exited 0 || return 1
+  stop_fans
+  received "$port_a" "$unplug_at" "$sha256_to_unplug" || return 1
+  echo "502 $(json_value /tmp/put.json .result);" \
+    "events: $(cut -d' ' -f1 /tmp/events.txt | tr '\n' ' ')"
+}
+
+# The service and rotalux-cli on one fan: while a send downloads to it, a
+# PUT to the service is answered 502 "in-use" with no report sent, and the
+# service then holds what the fan holds unknown; the send still delivers
+# the whole image. The fan is stopped (SIGSTOP) while the PUT runs, so the
+# send cannot end before it: the send waits up to 30 s for the fan's answer.
+service_finds_the_fan_in_use() {
+  start_fan "$port_a" || return 1
+  start_service && service_lists "$port_a" || return 1
+  node=$(fan_node "$port_a")
+  fan_pid=$(cat "/tmp/fan-$port_a.pid")
+  timeout 60 rotalux-cli send --timeout 30 /data/eight.led >/tmp/first.out 2>/tmp/first.err &
+  first=$!
+  for _ in $(seq 300); do
+    [ -n "$(flocks_on "$node")" ] && break
+    kill -0 "$first" 2>/dev/null || break
+    sleep 0.05
+  done
+  [ -n "$(flocks_on "$node")" ] || { echo "the send never locked $node"; return 1; }
+  echo "the send holds $node: $(flocks_on "$node")"
+  kill -STOP "$fan_pid"
+  put_table put "$fan_id"
+  kill -CONT "$fan_pid"
+  answered put 502 || return 1
+  json_holds /tmp/put.json .fan "\"$fan_id\"" .result '"in-use"' .reports 0 || return 1
+  wait "$first"
+  status=$?
+  cat /tmp/first.out /tmp/first.err
+  exited 0 && has_lines /tmp/first.out 1 && has_line_starting /tmp/first.out "$(took_all "$port_a")" ||
+    return 1
+  ask fans GET /api/v1/fans
+  cat /tmp/fans.json
+  json_holds /tmp/fans.json '.fans[0].holds' '"unknown"' || return 1
+  stop_service
+  exited 0 || return 1
+  stop_fans
+  received "$port_a" "$reports" "$sha256" || return 1
+  echo "service: 502 $(json_value /tmp/put.json .result); send: $(joined /tmp/first.out)"
+}
+
 check list list_shows_both_fans
 check list-json list_json_shows_both_fans
 check udev-rule rule_tags_the_fan
@@ -392,6 +626,9 @@ check send-fan-node send_reaches_one node "$port_a"
 check send-all-one-unplugged send_all_one_unplugged
 check no-rights fans_without_rights
 check fan-in-use second_send_finds_the_fan_in_use
+check service-send service_delivers_the_image
+check service-unplugged-fan service_finds_the_fan_unplugged
+check service-fan-in-use service_finds_the_fan_in_use
 # One test of the program; its last line is what it measured.
 real_fan_test() {
   vm_real_fan_test --gtest_filter="$1" --gtest_brief=1 >/tmp/test.out 2>&1
@@ -407,7 +644,7 @@ for test in RealFanTest.FanUnpluggedMidDownloadStopsItAndASendAfterItComesBackSu
   check "$test" real_fan_test "$test"
 done
 
-if [ "$failures" -eq 0 ] && [ "$checks" -eq 17 ]; then
+if [ "$failures" -eq 0 ] && [ "$checks" -eq 20 ]; then
   echo "VM-DEVICE-TEST: PASS"
 else
   echo "VM-DEVICE-TEST: FAIL ($failures of $checks checks failed)"
