@@ -405,15 +405,19 @@ start_service() {
   echo "rotaluxd listens on $api"
 }
 
-# Ends the service with SIGTERM; its exit status is then in $status.
+# Ends the service with SIGTERM, or with SIGKILL when it has not ended
+# 20 s later; its exit status is then in $status.
 stop_service() {
   status=0
   [ -f /tmp/service.pid ] || return 0
   service_pid=$(cat /tmp/service.pid)
   rm /tmp/service.pid
   kill -TERM "$service_pid"
+  (sleep 20 && kill -KILL "$service_pid" 2>/dev/null) &
+  watchdog=$!
   wait "$service_pid"
   status=$?
+  kill "$watchdog" 2>/dev/null
 }
 
 # Asks the service: ask NAME METHOD PATH [CURL-OPTION]...; the body of its
