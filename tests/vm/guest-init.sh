@@ -424,11 +424,11 @@ stop_service() {
 # answer is then in /tmp/NAME.json and the answer's status in
 # /tmp/NAME.status.
 ask() {
-  name=$1 method=$2 path=$3
+  answer=$1 method=$2 path=$3
   shift 3
   echo "$method $path"
   curl --silent --show-error --max-time 60 -H 'Expect:' -X "$method" "$@" \
-    -o "/tmp/$name.json" -w '%{http_code}\n' "$api$path" >"/tmp/$name.status"
+    -o "/tmp/$answer.json" -w '%{http_code}\n' "$api$path" >"/tmp/$answer.status"
 }
 
 # Sends /data/eight.led to the fan with the id given: ask NAME ID.
@@ -571,8 +571,8 @@ service_finds_the_fan_unplugged() {
   exited 0 || return 1
   stop_fans
   received "$port_a" "$unplug_at" "$sha256_to_unplug" || return 1
-  echo "502 $(json_value /tmp/put.json .result);" \
-    "events: $(cut -d' ' -f1 /tmp/events.txt | tr '\n' ' ')"
+  echo "502 $(json_value /tmp/put.json .result); events:" \
+    "$(cut -d' ' -f1 /tmp/events.txt | uniq -c | awk '{ printf "%s%s x %d", sep, $2, $1; sep = ", " }')"
 }
 
 # The service and rotalux-cli on one fan: while a send downloads to it, a
