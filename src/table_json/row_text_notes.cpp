@@ -157,4 +157,16 @@ std::string CutNote(const LengthFinding& tooLong, std::u16string_view text, cons
          "\" (" + dropped + " as typed)";
 }
 
+std::vector<std::string> FileTextNotes(LanguageMode mode, const std::vector<std::u16string>& texts,
+                                       const std::string& prefix) {
+  std::vector<std::string> notes;
+  for (std::size_t line = 0; line < texts.size(); ++line) {
+    const NotedRow row{static_cast<int>(line) + 1, prefix + "row " + std::to_string(line + 1)};
+    for (TextNote& note : RowTextNotes(CheckRowText(mode, texts[line]), mode, row, TextUse::File)) {
+      notes.push_back(std::move(note.text));
+    }
+  }
+  return notes;
+}
+
 }  // namespace rotalux

@@ -37,6 +37,12 @@ std::string ShownCharacter(char32_t character);
 std::vector<TextNote> RowTextNotes(const RowTextCheck& check, LanguageMode mode,
                                    const NotedRow& row, TextUse use);
 
+// The warnings on the texts of a message file's rows, in order, each row
+// named `prefix` + "row N": what typing them into the window or saving them
+// again would change. The file's images are sent whatever its texts say.
+std::vector<std::string> FileTextNotes(LanguageMode mode, const std::vector<std::u16string>& texts,
+                                       const std::string& prefix);
+
 // The warning of `new --truncate` for a text cut as `tooLong` says: what
 // was dropped.
 std::string CutNote(const LengthFinding& tooLong, std::u16string_view text, const NotedRow& row);

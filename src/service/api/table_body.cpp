@@ -8,6 +8,7 @@
 #include "service/api/entity_tags.h"
 #include "service/api/media_type.h"
 #include "table/message_table.h"
+#include "table_json/row_text_notes.h"
 #include "table_json/table_json.h"
 
 namespace rotalux {
@@ -36,7 +37,10 @@ std::variant<TableBody, Problem> ReadLed(std::string_view bytes) {
   if (!read.file) {
     return LedProblem(read.fault.noLine ? ReadFault{0, "the file has no line", true} : read.fault);
   }
-  return TableBody{std::move(*read.file), {}};
+  std::vector<std::u16string> texts;
+  for (const RowRecord& row : read.file->rows) texts.push_back(row.text);
+  std::vector<std::string> warnings = FileTextNotes(read.file->mode, texts, "");
+  return TableBody{std::move(*read.file), std::move(warnings)};
 }
 
 Problem JsonTooLarge() {

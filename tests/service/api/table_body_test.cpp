@@ -136,6 +136,32 @@ TEST(TableBody, TheDigestIsThatOfTheCommandLinesDownloadImage) {
                 .toStdString());
 }
 
+// A .led file's texts are warned of as every command that reads one warns:
+// "中" in English mode is drawn as "-", and the file's pictures go as they are.
+TEST(TableBody, ALedFileWithATextTheModeDrawsAsAnotherIsReadWithTheCommandLinesWarning) {
+  const std::string led =
+      CrLfLines({"Row:01Eng:1",
+                 "02A\xD6\xD0"
+                 "000",
+                 ImageLine(1), BlankImageLine(), BlankImageLine(), BlankImageLine(),
+                 BlankImageLine(), BlankImageLine(), BlankImageLine(), BlankImageLine()});
+  const auto read =
+      ReadTableBody(WithHeaders({{"Content-Type", "application/vnd.rotalux.led"}}, led));
+  ASSERT_TRUE(std::holds_alternative<TableBody>(read));
+  const std::vector<std::string>& warnings = std::get<TableBody>(read).warnings;
+  ASSERT_EQ(warnings.size(), 1u);
+
+  QTemporaryDir dir;
+  const std::string path = dir.filePath("cn.led").toStdString();
+  QFile file(QString::fromStdString(path));
+  ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+  file.write(led.data(), static_cast<qint64>(led.size()));
+  file.close();
+  const CliRun run = RunCliBytes({"image", path, "-o", dir.filePath("cn.bin").toStdString()});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err, "rotalux-cli: image: warning: " + path + ": " + warnings[0] + "\n");
+}
+
 TEST(TableFormat, AcceptChoosesTheFormatOrNone) {
   struct Case {
     std::optional<std::string> accept;
