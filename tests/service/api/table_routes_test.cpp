@@ -3,8 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <QTemporaryDir>
+#include <algorithm>
 #include <nlohmann/json.hpp>
-#include <regex>
 
 #include "files/message_file_parser.h"
 #include "service/api/table_body.h"
@@ -121,9 +121,13 @@ TEST_F(TableRoutesTest, ListsNamesDigestsAndTimesInUtc) {
   EXPECT_EQ(tables[1]["name"], "b");
   EXPECT_EQ("\"" + tables[0]["digest"].get<std::string>() + "\"",
             ETag(Send("GET", "/api/v1/tables/a")));
-  EXPECT_TRUE(std::regex_match(tables[0]["modified"].get<std::string>(),
-                               std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\dZ)")))
-      << tables[0]["modified"];
+  // RFC 3339 in UTC: each 9 of the shape a digit, the rest as written.
+  const std::string shape = "9999-99-99T99:99:99Z";
+  const std::string modified = tables[0]["modified"].get<std::string>();
+  EXPECT_TRUE(std::equal(
+      shape.begin(), shape.end(), modified.begin(), modified.end(),
+      [](char want, char got) { return want == '9' ? got >= '0' && got <= '9' : got == want; }))
+      << modified;
 }
 
 TEST_F(TableRoutesTest, RefusesBadNamesBadBodiesAndMoreTablesThanItKeeps) {
