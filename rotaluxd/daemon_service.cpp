@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <utility>
 
+#include "files/atomic_file.h"
 #include "service/api/render_routes.h"
 #include "service/routes/service_router.h"
 
@@ -62,6 +63,12 @@ DaemonService::~DaemonService() = default;
 std::optional<ListenFault> DaemonService::Start(
     const std::vector<boost::asio::ip::tcp::endpoint>& endpoints) {
   if (std::optional<ListenFault> fault = server_.Listen(endpoints)) return fault;
+  // What a kill mid-write left; the address held, no other service runs here.
+  for (const char* folder : {kTablesFolder, kHeldFolder}) {
+    for (const std::string& fault : RemoveLeftTemporaries(Under(stateDir_, folder))) {
+      LogLine(fault);
+    }
+  }
 
   std::vector<FleetListener*> listeners{&events_};
   if (DownloadRecorder* recorder = fans_.Recorder()) {

@@ -8,6 +8,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <random>
 #include <utility>
 
@@ -31,10 +32,25 @@ std::string DirectoryOf(const std::string& path) {
   return slash == 0 ? "/" : path.substr(0, slash);
 }
 
+// A temporary file is ".rotalux-" 16 hex digits ".tmp": hidden, and never a
+// name a user or the service's stores give a file.
+constexpr std::string_view kTemporaryPrefix = ".rotalux-";
+constexpr std::string_view kTemporarySuffix = ".tmp";
+constexpr std::size_t kTemporaryDigits = 16;
+
 std::string TemporaryName(const std::string& directory, std::mt19937_64& random) {
-  char suffix[17];
+  char suffix[kTemporaryDigits + 1];
   std::snprintf(suffix, sizeof suffix, "%016llx", static_cast<unsigned long long>(random()));
-  return directory + "/.rotalux-" + suffix + ".tmp";
+  return directory + "/" + std::string(kTemporaryPrefix) + suffix + std::string(kTemporarySuffix);
+}
+
+bool IsTemporaryName(std::string_view name) {
+  if (name.size() != kTemporaryPrefix.size() + kTemporaryDigits + kTemporarySuffix.size() ||
+      !name.starts_with(kTemporaryPrefix) || !name.ends_with(kTemporarySuffix)) {
+    return false;
+  }
+  const std::string_view digits = name.substr(kTemporaryPrefix.size(), kTemporaryDigits);
+  return digits.find_first_not_of("0123456789abcdef") == std::string_view::npos;
 }
 
 // Syncs the directory so the rename itself survives a crash. Some file
@@ -159,6 +175,19 @@ std::optional<std::string> WriteFileAtomically(const std::string& path, std::str
   AtomicFile file(path);
   if (file.Open() && file.Write(bytes) && file.Commit()) return std::nullopt;
   return file.Error();
+}
+
+std::vector<std::string> RemoveLeftTemporaries(const std::string& folder) {
+  std::vector<std::string> faults;
+  std::error_code error;
+  for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+    if (!IsTemporaryName(entry.path().filename().string())) continue;
+    if (::unlink(entry.path().c_str()) != 0 && errno != ENOENT) {
+      faults.push_back(ShownPath(entry.path().string()) +
+                       ": cannot be removed: " + SystemReason(errno));
+    }
+  }
+  return faults;
 }
 
 }  // namespace rotalux

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace rotalux {
 
@@ -55,5 +56,11 @@ class AtomicFile {
 
 // Writes `bytes` to `path` with an AtomicFile. Returns the message for the user on failure.
 std::optional<std::string> WriteFileAtomically(const std::string& path, std::string_view bytes);
+
+// Removes the temporary files that writers killed mid-write (kill -9, a
+// power cut) left in `folder`, which no one else names or finishes. Only for
+// a folder that this program alone writes, at its start. Returns a message
+// for each that cannot be removed.
+std::vector<std::string> RemoveLeftTemporaries(const std::string& folder);
 
 }  // namespace rotalux

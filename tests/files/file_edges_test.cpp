@@ -1,10 +1,12 @@
 // Where the program meets the file system: writes that fail halfway, names
 // that are not files, and names that are not UTF-8.
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -82,6 +84,26 @@ TEST_F(FileEdges, NewFileGetsTheModeOfAnyNewFile) {
 
 // As on a full disk: the write fails partway (here at a file-size limit),
 // after part of the bytes went out.
+// A writer killed mid-write leaves its temporary file; only such files go.
+TEST_F(FileEdges, LeftTemporariesAreRemovedAndNothingElse) {
+  const std::vector<std::string> kept = {"shop.led", ".rotalux-0123456789abcdef.led",
+                                         ".rotalux-0123456789ABCDEF.tmp", ".rotalux-notes.tmp",
+                                         "x.rotalux-0123456789abcdef.tmp"};
+  for (const std::string& name : kept) ASSERT_FALSE(WriteFileAtomically(Path(name), "kept"));
+  // As a writer leaves them: written partway, never renamed.
+  for (const char* name : {".rotalux-0123456789abcdef.tmp", ".rotalux-ffffffffffffffff.tmp"}) {
+    const int fd = ::open(Path(name).c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::write(fd, "Row:0", 5), 5);
+    ::close(fd);
+  }
+  EXPECT_TRUE(RemoveLeftTemporaries(dir_.path()).empty());
+  Names expected = kept;
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(Entries(), expected);
+  EXPECT_TRUE(RemoveLeftTemporaries(Path("missing")).empty());
+}
+
 TEST_F(FileEdges, WriteThatFailsPartwayKeepsTheOldFileAndSaysWhy) {
   const std::string path = Path("note.led");
   ASSERT_TRUE(PutFile(path, "old content"));
