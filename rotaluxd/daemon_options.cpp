@@ -100,7 +100,8 @@ ParsedArguments ParseDaemonArguments(const Arguments& args) {
     if (option == "--help" || option == "-h") return InfoRequest::Help;
     if (option == "--version") return InfoRequest::Version;
     const bool takesValue = option == "--listen" || option == "--state-dir" ||
-                            option == "--simulated-fan" || option == "--simulated-fan-record";
+                            option == "--max-connections" || option == "--simulated-fan" ||
+                            option == "--simulated-fan-record";
     if (!takesValue) {
       return UsageFault{"unexpected argument " + Quoted(option) + " (see rotaluxd --help)"};
     }
@@ -121,6 +122,14 @@ ParsedArguments ParseDaemonArguments(const Arguments& args) {
         }
       }
       options.simulatedFans.push_back(std::move(std::get<SimulatedFanOption>(fan)));
+    } else if (option == "--max-connections") {
+      if (options.maxConnections) return UsageFault{option + " is given twice"};
+      const std::optional<int> most = ParseNumber(value, 1, kMostConnections);
+      if (!most) {
+        return UsageFault{option + " " + Quoted(value) + ": not a number from 1 to " +
+                          std::to_string(kMostConnections)};
+      }
+      options.maxConnections = static_cast<std::size_t>(*most);
     } else {
       std::optional<std::string>& folder =
           option == "--state-dir" ? options.stateDir : options.recordFolder;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <boost/asio/ip/tcp.hpp>
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -15,6 +16,10 @@ namespace rotalux::daemon {
 // The port the service listens on unless told otherwise, on 127.0.0.1 and ::1.
 inline constexpr std::uint16_t kDefaultPort = 8466;
 
+// The most connections --max-connections lets the service hold open at once;
+// each takes one of the process's file descriptors.
+inline constexpr int kMostConnections = 65536;
+
 // A fan made of software in the service, as `--simulated-fan` names it.
 struct SimulatedFanOption {
   std::string name;
@@ -28,6 +33,8 @@ struct DaemonOptions {
   std::optional<std::string> stateDir;
   std::vector<SimulatedFanOption> simulatedFans;
   std::optional<std::string> recordFolder;
+  // Connections open at once; none: the socket layer's default.
+  std::optional<std::size_t> maxConnections;
 };
 
 enum class InfoRequest { Help, Version };
@@ -39,7 +46,7 @@ struct UsageFault {
 
 using ParsedArguments = std::variant<DaemonOptions, InfoRequest, UsageFault>;
 
-// rotaluxd [--listen ADDR:PORT]... [--state-dir DIR]
+// rotaluxd [--listen ADDR:PORT]... [--state-dir DIR] [--max-connections N]
 // [--simulated-fan NAME[,FAULT=N]...]... [--simulated-fan-record DIR]
 ParsedArguments ParseDaemonArguments(const Arguments& args);
 

@@ -29,6 +29,7 @@ std::string Summary(const ParsedArguments& parsed) {
     if (fan.faults.unplugAt) summary += " unplug-at=" + std::to_string(*fan.faults.unplugAt);
   }
   if (options.recordFolder) summary += "; record " + *options.recordFolder;
+  if (options.maxConnections) summary += "; at most " + std::to_string(*options.maxConnections);
   return summary;
 }
 
@@ -53,6 +54,8 @@ TEST(DaemonOptionsTest, ArgumentListsAndWhatTheyComeTo) {
        "unplug-at=9; fan c wrong-echo-at=1; record rec"},
       {{"--simulated-fan", std::string(32, 'z')},
        "listen 127.0.0.1:8466 [::1]:8466; fan " + std::string(32, 'z')},
+      {{"--max-connections", "1", "--listen", "[::1]:0"}, "listen [::1]:0; at most 1"},
+      {{"--max-connections", "65536"}, "listen 127.0.0.1:8466 [::1]:8466; at most 65536"},
   };
   for (const OptionsCase& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.args));
@@ -65,6 +68,7 @@ TEST(DaemonOptionsTest, WrongArgumentsAreRefusedWithALineSayingWhy) {
   const std::string notListen = ": not ADDR:PORT, such as 127.0.0.1:8466 or [::1]:8466";
   const std::string notFault = " is not a fault (silent-after=N, wrong-echo-at=N, unplug-at=N)";
   const std::string badName = ": a name is 1 to 32 of a-z, 0-9 and '-'";
+  const std::string notCount = ": not a number from 1 to 65536";
   const std::vector<OptionsCase> cases = {
       {{"--verbose"}, "unexpected argument '--verbose' (see rotaluxd --help)"},
       {{"--simulated-fan=a"}, "unexpected argument '--simulated-fan=a' (see rotaluxd --help)"},
@@ -102,6 +106,12 @@ TEST(DaemonOptionsTest, WrongArgumentsAreRefusedWithALineSayingWhy) {
        "--simulated-fan-record needs a --simulated-fan to record"},
       {{"--simulated-fan", "a", "--simulated-fan-record", "r", "--simulated-fan-record", "s"},
        "--simulated-fan-record is given twice"},
+      {{"--max-connections"}, "--max-connections needs a value"},
+      {{"--max-connections", "0"}, "--max-connections '0'" + notCount},
+      {{"--max-connections", "65537"}, "--max-connections '65537'" + notCount},
+      {{"--max-connections", "-5"}, "--max-connections '-5'" + notCount},
+      {{"--max-connections", "many"}, "--max-connections 'many'" + notCount},
+      {{"--max-connections", "9", "--max-connections", "9"}, "--max-connections is given twice"},
   };
   for (const OptionsCase& c : cases) {
     SCOPED_TRACE(::testing::PrintToString(c.args));
