@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Every speed and memory figure of Rotalux beside its floor, measured in the same run.
 
-bench.py BUILD [--repetitions N] [--min-time S] [--json FILE]
+bench.py BUILD [--repetitions N] [--min-time S] [--http-seconds S] [--idle-seconds S]
+         [--kills N] [--json FILE]
 bench.py BUILD --http [--repetitions N] [--http-seconds S] [--json FILE]
 
 BUILD is a build folder with the benchmarks, the start-up probes and rotalux-cli
@@ -9,6 +10,8 @@ BUILD is a build folder with the benchmarks, the start-up probes and rotalux-cli
 (5 by default); its floor is measured in the same run, interleaved with it where
 Google Benchmark runs both, so that a loaded machine slows both alike. Prints one
 table and writes the same figures as JSON (BUILD/bench.json by default).
+The service's figures come from service_bench.py, with its check that a kill -9
+during its writes tears nothing, which fails the script when anything is torn.
 With --http it measures the service's HTTP server alone, beside nginx serving the
 same bytes on loopback, both loaded by wrk.
 """
@@ -25,6 +28,8 @@ import sys
 import tempfile
 import time
 from pathlib import Path
+
+import service_bench
 
 EIGHT_LINE_REPORTS = 320
 REPORT_TICK_S = 0.005
@@ -255,20 +260,17 @@ def wrk(url, seconds):
     return float(rate.group(1)), float(p99.group(1)) * scale[p99.group(2)]
 
 
-def http_figures(serving, repetitions, seconds, name):
-    """The figures of an HTTP server under wrk beside nginx serving the same bytes.
-    `serving(file)` is a context manager that yields the URL answering the file's bytes;
-    the runs alternate between the two, so a loaded machine slows both alike."""
+def http_figures(server_url, file, repetitions, seconds, name):
+    """The figures of an HTTP server answering the bytes of `file` at `server_url` under
+    wrk, beside nginx serving the same file; the runs alternate between the two, so a
+    loaded machine slows both alike."""
     runs = {"server": [], "nginx": []}
-    with tempfile.TemporaryDirectory() as folder:
-        file = Path(folder) / "index.txt"
-        file.write_bytes(bytes(ord("a") + i % 26 for i in range(HTTP_FILE_BYTES)))
-        with serving(file) as server_url, nginx_serving(file) as nginx_url:
-            for _ in range(repetitions):
-                runs["server"].append(wrk(server_url, seconds))
-                runs["nginx"].append(wrk(nginx_url, seconds))
+    with nginx_serving(file) as nginx_url:
+        for _ in range(repetitions):
+            runs["server"].append(wrk(server_url, seconds))
+            runs["nginx"].append(wrk(nginx_url, seconds))
     median = lambda who, i: statistics.median(r[i] for r in runs[who])
-    floor = f"nginx, one worker, the same {HTTP_FILE_BYTES} bytes"
+    floor = f"nginx, one worker, the same {file.stat().st_size} bytes"
     rate = figure(f"{name}: requests/s, {WRK_CONNECTIONS} connections", median("server", 0),
                   floor, median("nginx", 0), "/s")
     p99 = figure(f"{name}: p99 latency, {WRK_CONNECTIONS} connections", median("server", 1),
@@ -276,12 +278,20 @@ def http_figures(serving, repetitions, seconds, name):
     return [rate, p99]
 
 
+def socket_layer_figures(build, repetitions, seconds):
+    with tempfile.TemporaryDirectory() as folder:
+        file = Path(folder) / "index.txt"
+        file.write_bytes(bytes(ord("a") + i % 26 for i in range(HTTP_FILE_BYTES)))
+        with probe_serving(build, file) as url:
+            return http_figures(url, file, repetitions, seconds, "socket layer, one file's bytes")
+
+
 def figure(name, median, floor_name, floor, unit):
     return {"figure": name, "median": median, "floor": floor_name, "floor_median": floor,
             "ratio": median / floor, "unit": unit}
 
 
-def measure(build, repetitions, min_time):
+def measure(build, repetitions, min_time, http_seconds, idle_seconds):
     figures = []
     programs = {}
     for _, program, name, _, floor in GBENCH_FIGURES:
@@ -300,6 +310,8 @@ def measure(build, repetitions, min_time):
                               EIGHT_LINE_REPORTS * REPORT_TICK_S, "s"))
     figures.extend(start_figures(build, repetitions))
     figures.append(gif_figure(build, repetitions, medians["BM_TickAndRepaintFullDisc"]))
+    figures.extend(service_bench.service_figures(build, figure, http_figures, repetitions,
+                                                 http_seconds, idle_seconds))
     return figures
 
 
@@ -308,6 +320,8 @@ def shown(value, unit):
         return f"{value:.0f} /s"
     if unit == "B":
         return f"{value / 1e6:.1f} MB"
+    if unit == "core":
+        return f"{value * 100:.3f} %"
     for factor, suffix in ((1, "s"), (1e3, "ms"), (1e6, "us"), (1e9, "ns")):
         if value * factor >= 1:
             return f"{value * factor:.3g} {suffix}"
@@ -337,24 +351,40 @@ def main():
                         help="measure the HTTP server alone, beside nginx")
     parser.add_argument("--http-seconds", type=int, default=5,
                         help="how long each wrk run loads a server")
+    parser.add_argument("--idle-seconds", type=int, default=60,
+                        help="how long the idle service's CPU is counted")
+    parser.add_argument("--kills", type=int, default=1000,
+                        help="how many times the service is killed while it writes")
     args = parser.parse_args()
     if args.repetitions < 1:
         parser.error("--repetitions needs 1 or more")
+    if args.idle_seconds < 1 or args.kills < 1:
+        parser.error("--idle-seconds and --kills need 1 or more")
     load_before = os.getloadavg()[0]
     build = args.build.resolve()
+    checks = []
     if args.http:
-        figures = http_figures(lambda file: probe_serving(build, file), args.repetitions,
-                               args.http_seconds, "socket layer, one file's bytes")
+        figures = socket_layer_figures(build, args.repetitions, args.http_seconds)
     else:
-        figures = measure(build, args.repetitions, args.min_time)
+        figures = measure(build, args.repetitions, args.min_time, args.http_seconds,
+                          args.idle_seconds)
+        checks.append(service_bench.kill_check(build, args.kills))
     machine = {"cores": os.cpu_count(), "load_before": load_before,
                "load_after": os.getloadavg()[0], "repetitions": args.repetitions}
     print(f"{machine['cores']} cores, load {load_before:.2f} before and "
           f"{machine['load_after']:.2f} after; medians of {args.repetitions} repetitions\n")
     print(table(figures))
+    for check in checks:
+        print(f"\n{check['check']}: {check['torn']} torn; {check['cut_short']} kills cut a "
+              f"write short, {check['writes_answered']} writes answered between them")
+        for item in check["torn_items"]:
+            print(f"  {item}")
     out = args.json or args.build / "bench.json"
-    out.write_text(json.dumps({"machine": machine, "figures": figures}, indent=2) + "\n")
+    out.write_text(json.dumps({"machine": machine, "figures": figures, "checks": checks},
+                              indent=2) + "\n")
     print(f"\nwritten to {out}")
+    if any(check["torn"] for check in checks):
+        raise SystemExit("bench: a kill -9 left the service's state torn")
 
 
 if __name__ == "__main__":

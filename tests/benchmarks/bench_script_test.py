@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """bench.py measures every figure and its floor: one repetition of each, and
-the table and the JSON agree. No figure is compared with a bound here; speed
-is read from scripts/bench."""
+the table and the JSON agree; the service's idle CPU over a few seconds and
+its kill check over a few kills. No figure is compared with a bound here;
+speed is read from scripts/bench."""
 
 import json
 import subprocess
@@ -11,7 +12,10 @@ import unittest
 from pathlib import Path
 
 BENCH, BUILD = sys.argv[1], sys.argv[2]
-FIGURES = 12
+FIGURES = 17
+# Short runs of the service's idle CPU and of its kills, for a 2-core machine.
+IDLE_SECONDS = 5
+KILLS = 20
 
 
 class BenchScript(unittest.TestCase):
@@ -20,16 +24,26 @@ class BenchScript(unittest.TestCase):
             out = Path(folder) / "bench.json"
             printed = subprocess.run(
                 [sys.executable, BENCH, BUILD, "--repetitions", "1", "--min-time", "0.001",
+                 "--http-seconds", "1", "--idle-seconds", str(IDLE_SECONDS), "--kills", str(KILLS),
                  "--json", str(out)], check=True, capture_output=True, text=True).stdout
-            figures = json.loads(out.read_text())["figures"]
+            written = json.loads(out.read_text())
+        figures = written["figures"]
         self.assertEqual(len(figures), FIGURES, printed)
         for figure in figures:
             with self.subTest(figure["figure"]):
-                self.assertGreater(figure["median"], 0)
+                # An idle service may well take no clock tick in a few seconds.
+                if figure["unit"] == "core":
+                    self.assertGreaterEqual(figure["median"], 0)
+                else:
+                    self.assertGreater(figure["median"], 0)
                 self.assertGreater(figure["floor_median"], 0)
                 self.assertAlmostEqual(figure["ratio"], figure["median"] / figure["floor_median"])
                 self.assertIn(figure["figure"], printed)
                 self.assertIn(f"{figure['ratio']:.2f} x", printed)
+        [kills] = written["checks"]
+        self.assertEqual((kills["kills"], kills["torn"]), (KILLS, 0), printed)
+        self.assertGreater(kills["writes_answered"], 0)
+        self.assertIn(f"{kills['check']}: 0 torn", printed)
 
     def test_the_http_server_is_measured_beside_nginx(self):
         with tempfile.TemporaryDirectory() as folder:
