@@ -315,6 +315,14 @@ def _state_faults(state, stored, held):
     return faults
 
 
+def _one_file(state, name):
+    """The bytes of the one file called `name` in the state folder."""
+    found = [p for p in Path(state).rglob(name) if p.is_file()]
+    if len(found) != 1:
+        raise SystemExit(f"bench: {len(found)} files called {name} in rotaluxd's state")
+    return found[0].read_bytes()
+
+
 def _temporaries(state):
     return {p for p in Path(state).rglob(TEMPORARY_PREFIX + "*") if p.is_file()}
 
@@ -335,8 +343,8 @@ def kill_check(build, kills):
             for table in tables:
                 service.store(STORED_NAMES[0], table)
                 service.send(table)
-                stored.append(next(state.rglob(STORED_NAMES[0] + ".led")).read_bytes())
-                held.append(_held_record(next(state.rglob(FAN + ".held")).read_bytes()))
+                stored.append(_one_file(state, STORED_NAMES[0] + ".led"))
+                held.append(_held_record(_one_file(state, FAN + ".held")))
         finally:
             service.stop()
         if len(set(stored)) != 2 or len(set(held)) != 2 or None in held:
