@@ -30,9 +30,10 @@ std::optional<std::size_t> BodyLimitOf(const HttpRequest& head) {
   return picture ? std::optional<std::size_t>(kMostPictureBodyBytes) : std::nullopt;
 }
 
-HttpServerSettings ServerSettings() {
+HttpServerSettings ServerSettings(std::optional<std::size_t> maxConnections) {
   HttpServerSettings settings;
   settings.body_limit = BodyLimitOf;
+  if (maxConnections) settings.max_connections = *maxConnections;
   return settings;
 }
 
@@ -43,7 +44,7 @@ std::string Under(const std::string& folder, const char* name) {
 }  // namespace
 
 DaemonService::DaemonService(boost::asio::io_context& io, ServiceFans& fans,
-                             const std::string& stateDir)
+                             const std::string& stateDir, std::optional<std::size_t> maxConnections)
     : io_(io),
       fans_(fans),
       stateDir_(stateDir),
@@ -55,7 +56,7 @@ DaemonService::DaemonService(boost::asio::io_context& io, ServiceFans& fans,
           [this](HttpRequest request, Responder respond) {
             router_->Handle(request, std::move(respond));
           },
-          ServerSettings()),
+          ServerSettings(maxConnections)),
       heartbeat_(io) {}
 
 DaemonService::~DaemonService() = default;

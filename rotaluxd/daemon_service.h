@@ -3,6 +3,7 @@
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/steady_timer.hpp>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -27,7 +28,9 @@ namespace rotalux::daemon {
 // What goes wrong while it runs is written to stderr, one line each.
 class DaemonService {
  public:
-  DaemonService(boost::asio::io_context& io, ServiceFans& fans, const std::string& stateDir);
+  // At most `maxConnections` open at once; none: the socket layer's default.
+  DaemonService(boost::asio::io_context& io, ServiceFans& fans, const std::string& stateDir,
+                std::optional<std::size_t> maxConnections);
   ~DaemonService();
   DaemonService(const DaemonService&) = delete;
   DaemonService& operator=(const DaemonService&) = delete;

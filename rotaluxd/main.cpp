@@ -21,6 +21,7 @@
 #include "daemon_options.h"
 #include "daemon_service.h"
 #include "files/shown_path.h"
+#include "http_server/http_server_settings.h"
 #include "service_fans.h"
 #include "start_line.h"
 #include "state_dir.h"
@@ -37,13 +38,15 @@ int Failure(const std::string& message) {
 
 void PrintHelp() {
   std::printf(
-      "Usage: rotaluxd [--listen ADDR:PORT]... [--state-dir DIR]\n"
+      "Usage: rotaluxd [--listen ADDR:PORT]... [--state-dir DIR] [--max-connections N]\n"
       "                [--simulated-fan NAME[,FAULT=N]...]... [--simulated-fan-record DIR]\n"
       "Serves Rotalux's HTTP API on loopback and downloads tables to LED fans.\n\n"
       "  --listen ADDR:PORT   listen there (127.0.0.0/8 or [::1]; port 0: any free one)\n"
       "                       instead of 127.0.0.1:%u and [::1]:%u\n"
       "  --state-dir DIR      keep the state in DIR; else $STATE_DIRECTORY, else\n"
       "                       %s for the user %s, else ~/.local/state/rotalux\n"
+      "  --max-connections N  hold at most N connections open at once, 1 to %d,\n"
+      "                       instead of %zu; each takes a file descriptor\n"
       "  --simulated-fan NAME[,FAULT=N]...\n"
       "                       a fan made of software instead of the real fans; NAME is\n"
       "                       1 to 32 of a-z, 0-9 and '-', and each FAULT=K one below\n"
@@ -55,7 +58,8 @@ void PrintHelp() {
       "\nrotaluxd --version shows the version. SIGINT and SIGTERM end it.\n"
       "\nExit status: 0 when ended by a signal, 1 when the state folder or an address\n"
       "fails, 2 on bad arguments.\n",
-      kDefaultPort, kDefaultPort, kSystemStateDir, kSystemUser, kFanFaultOptionsHelp);
+      kDefaultPort, kDefaultPort, kSystemStateDir, kSystemUser, kMostConnections,
+      HttpServerSettings::kMaxConnections, kFanFaultOptionsHelp);
 }
 
 std::optional<std::string> Environment(const char* name) {
@@ -90,7 +94,7 @@ int Run(const DaemonOptions& options) {
   const OffscreenGui gui(kProgram);
   boost::asio::io_context io;
   ServiceFans fans(io, options);
-  DaemonService service(io, fans, *stateDir);
+  DaemonService service(io, fans, *stateDir, options.maxConnections);
   if (const std::optional<ListenFault> fault = service.Start(options.listen)) {
     return Failure("cannot listen on " + fault->address + ": " + fault->reason);
   }

@@ -3,7 +3,8 @@
 fans, a table sent to a simulated fan with its digest, record and events, a
 second send while one runs, a fan unplugged midway, a preview as the
 command line makes it, pictures larger than other bodies, what a fan holds
-after a restart, and the end on SIGTERM.
+after a restart, the connections it holds open at once, and the end on
+SIGTERM.
 
 Usage: rotaluxd_api_test.py ROTALUXD ROTALUX_CLI
 """
@@ -104,10 +105,10 @@ class ApiTest(unittest.TestCase):
     def cli(self, *args):
         subprocess.run([CLI, *args], check=True, capture_output=True, timeout=END_LIMIT)
 
-    def start(self, *fans):
+    def start(self, *fans, options=()):
         """rotaluxd on a free port with these simulated fans; the port."""
         args = [ROTALUXD, "--listen", "127.0.0.1:0", "--state-dir", self.state,
-                "--simulated-fan-record", self.record]
+                "--simulated-fan-record", self.record, *options]
         for fan in fans:
             args += ["--simulated-fan", fan]
         self.process = subprocess.Popen(args, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE)
@@ -215,6 +216,30 @@ class ApiTest(unittest.TestCase):
         status, _, body = self.call(port, "POST", "/api/v1/pictures", b"\0" * (2 * 1024 * 1024),
                                     {"Content-Type": "image/png"})
         self.assertEqual(status, 422, body)
+        self.stop()
+
+    def test_it_holds_as_many_connections_open_as_it_is_told(self):
+        port = self.start("shop", options=("--max-connections", "2"))
+        held = []
+        for _ in range(2):
+            connection = http.client.HTTPConnection("127.0.0.1", port, timeout=REQUEST_LIMIT)
+            self.addCleanup(connection.close)
+            connection.request("GET", "/healthz")
+            response = connection.getresponse()
+            response.read()
+            # Answered and kept open for the next request.
+            self.assertEqual((response.status, response.will_close), (200, False))
+            held.append(connection)
+        status, _, body = self.call(port, "GET", "/healthz")
+        self.assertEqual((status, json.loads(body)["status"]), (503, 503), body)
+        # A connection closed makes room for the next; the server hears of it
+        # within the bounded wait.
+        held.pop().close()
+        deadline = time.monotonic() + REQUEST_LIMIT
+        while (status := self.call(port, "GET", "/healthz")[0]) == 503 and (
+                time.monotonic() < deadline):
+            time.sleep(0.01)
+        self.assertEqual(status, 200)
         self.stop()
 
 
