@@ -67,7 +67,8 @@ WRK_THREADS = 4
 HTTP_FILE_BYTES = 1024
 SERVER_START_S = 10
 
-# Eight Chinese lines, each turning, so that the GIF's frames all differ.
+# Eight Chinese lines, each turning, so that the GIF's frames all differ; the
+# service's send figure sends them too.
 GIF_ROWS = [f"第{n}行旋转风扇@1,1,1" for n in range(1, 9)]
 
 
@@ -311,7 +312,8 @@ def measure(build, repetitions, min_time, http_seconds, idle_seconds):
     figures.extend(start_figures(build, repetitions))
     figures.append(gif_figure(build, repetitions, medians["BM_TickAndRepaintFullDisc"]))
     figures.extend(service_bench.service_figures(build, figure, http_figures, repetitions,
-                                                 http_seconds, idle_seconds))
+                                                 http_seconds, idle_seconds, GIF_ROWS,
+                                                 EIGHT_LINE_REPORTS * REPORT_TICK_S))
     return figures
 
 

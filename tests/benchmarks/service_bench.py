@@ -30,11 +30,6 @@ START_S = 10
 END_S = 10
 REQUEST_S = 10
 
-# A table of eight turning lines, as the desktop's download figure sends.
-EIGHT_LINE_REPORTS = 320
-REPORT_TICK_S = 0.005
-EIGHT_ROWS = [f"第{n}行旋转风扇@1,1,1" for n in range(1, 9)]
-
 # An idle service takes at most this share of one core.
 IDLE_CPU_BUDGET = 0.001
 
@@ -48,7 +43,7 @@ SPARE_DESCRIPTORS = 64
 # The kills: each lands at a moment drawn from a seeded random within the window,
 # which is longer than one download of the short tables below, so that kills fall
 # within the writes of both kinds of state.
-KILL_SEED = 43
+KILL_SEED = 7
 KILL_WINDOW_S = 0.6
 STORED_NAMES = ("first", "second", "third")
 KILL_TABLES = (["ONE@1,0,0"], ["TWO@0,2,0"])
@@ -161,10 +156,11 @@ def led_table(build, folder, name, rows):
     return path.read_bytes()
 
 
-def send_figure(build, figure, repetitions):
-    """Seconds from a PUT of eight lines to the simulated fan to its answer."""
+def send_figure(build, figure, repetitions, rows, pace):
+    """Seconds from a PUT of eight lines to the simulated fan to its answer, against
+    `pace`, the fan's own: one report a tick."""
     with tempfile.TemporaryDirectory() as folder:
-        led = led_table(build, folder, "eight", EIGHT_ROWS)
+        led = led_table(build, folder, "eight", rows)
         times = []
         with running(build) as service:
             for _ in range(repetitions):
@@ -172,7 +168,7 @@ def send_figure(build, figure, repetitions):
                 service.send(led)
                 times.append(time.monotonic() - started)
     return figure("rotaluxd: PUT of 8 lines to a simulated fan", statistics.median(times),
-                  "320 reports x 5 ms", EIGHT_LINE_REPORTS * REPORT_TICK_S, "s")
+                  "320 reports x 5 ms", pace, "s")
 
 
 def fans_list_figures(build, http_figures, repetitions, seconds):
@@ -387,8 +383,9 @@ def kill_check(build, kills):
             "torn_items": list(torn.values())[:TORN_SHOWN]}
 
 
-def service_figures(build, figure, http_figures, repetitions, http_seconds, idle_seconds):
-    return [send_figure(build, figure, repetitions),
+def service_figures(build, figure, http_figures, repetitions, http_seconds, idle_seconds,
+                    rows, pace):
+    return [send_figure(build, figure, repetitions, rows, pace),
             *fans_list_figures(build, http_figures, repetitions, http_seconds),
             idle_cpu_figure(build, figure, idle_seconds),
             connections_rss_figure(build, figure)]
