@@ -377,16 +377,17 @@ def main():
           f"{machine['load_after']:.2f} after; medians of {args.repetitions} repetitions\n")
     print(table(figures))
     for check in checks:
-        print(f"\n{check['check']}: {check['torn']} torn; {check['cut_short']} kills cut a "
-              f"write short, {check['writes_answered']} writes answered between them")
-        for item in check["torn_items"]:
-            print(f"  {item}")
+        print(f"\n{check['check']}: {check['torn']} torn, {check['temporaries_left']} temporary "
+              f"files left after a restart; {check['cut_short']} kills cut a write short, "
+              f"{check['writes_answered']} writes answered between them")
+        for fault in check["faults"]:
+            print(f"  {fault}")
     out = args.json or args.build / "bench.json"
     out.write_text(json.dumps({"machine": machine, "figures": figures, "checks": checks},
                               indent=2) + "\n")
     print(f"\nwritten to {out}")
-    if any(check["torn"] for check in checks):
-        raise SystemExit("bench: a kill -9 left the service's state torn")
+    if any(check["torn"] or check["temporaries_left"] for check in checks):
+        raise SystemExit("bench: a kill -9 left the service's state torn or a temporary file")
 
 
 if __name__ == "__main__":

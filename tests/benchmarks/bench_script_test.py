@@ -22,10 +22,13 @@ class BenchScript(unittest.TestCase):
     def test_every_figure_has_a_floor_and_a_ratio(self):
         with tempfile.TemporaryDirectory() as folder:
             out = Path(folder) / "bench.json"
-            printed = subprocess.run(
+            run = subprocess.run(
                 [sys.executable, BENCH, BUILD, "--repetitions", "1", "--min-time", "0.001",
                  "--http-seconds", "1", "--idle-seconds", str(IDLE_SECONDS), "--kills", str(KILLS),
-                 "--json", str(out)], check=True, capture_output=True, text=True).stdout
+                 "--json", str(out)], capture_output=True, text=True)
+            printed = run.stdout
+            # A kill that tore anything fails the script, naming what it tore.
+            self.assertEqual(run.returncode, 0, printed + run.stderr)
             written = json.loads(out.read_text())
         figures = written["figures"]
         self.assertEqual(len(figures), FIGURES, printed)
@@ -41,9 +44,10 @@ class BenchScript(unittest.TestCase):
                 self.assertIn(figure["figure"], printed)
                 self.assertIn(f"{figure['ratio']:.2f} x", printed)
         [kills] = written["checks"]
-        self.assertEqual((kills["kills"], kills["torn"]), (KILLS, 0), printed)
+        self.assertEqual((kills["kills"], kills["torn"], kills["temporaries_left"]),
+                         (KILLS, 0, 0), printed)
         self.assertGreater(kills["writes_answered"], 0)
-        self.assertIn(f"{kills['check']}: 0 torn", printed)
+        self.assertIn(f"{kills['check']}: 0 torn, 0 temporary files left", printed)
 
     def test_the_http_server_is_measured_beside_nginx(self):
         with tempfile.TemporaryDirectory() as folder:

@@ -49,7 +49,7 @@ STORED_NAMES = ("first", "second", "third")
 KILL_TABLES = (["ONE@1,0,0"], ["TWO@0,2,0"])
 # A temporary file of the state's writers starts with a dot; no table or record does.
 TEMPORARY_PREFIX = "."
-TORN_SHOWN = 10
+FAULTS_SHOWN = 10
 
 
 def _ticks(pid):
@@ -295,20 +295,21 @@ def _held_record(data):
 
 
 def _state_faults(state, stored, held):
-    """What is not whole in the state folder: a stored table that is neither of the two
-    written, a fan's record that is not one of theirs, a temporary file left."""
-    faults = []
+    """What is not whole in the state folder, as (torn, left): each stored table that is
+    neither of the two written and fan's record that is not one of theirs, and each
+    temporary file left."""
+    torn, left = [], []
     for path in sorted(p for p in Path(state).rglob("*") if p.is_file()):
         shown = path.relative_to(state)
         if path.name.startswith(TEMPORARY_PREFIX):
-            faults.append(f"{shown}: a temporary file left behind")
+            left.append(f"{shown}: a temporary file left behind")
         elif path.suffix == ".led" and path.read_bytes() not in stored:
-            faults.append(f"{shown}: neither of the two tables written "
-                          f"({path.stat().st_size} bytes)")
+            torn.append(f"{shown}: neither of the two tables written "
+                        f"({path.stat().st_size} bytes)")
         elif path.suffix == ".held" and _held_record(path.read_bytes()) not in held:
-            faults.append(f"{shown}: not a whole record of either table sent "
-                          f"({path.stat().st_size} bytes)")
-    return faults
+            torn.append(f"{shown}: not a whole record of either table sent "
+                        f"({path.stat().st_size} bytes)")
+    return torn, left
 
 
 def _one_file(state, name):
@@ -348,11 +349,13 @@ def kill_check(build, kills):
 
         # Each fault is counted once, after the kill it first showed after: a file left
         # torn stays so until something writes it again.
-        torn, left, cut_short, answers = {}, set(), 0, 0
+        faults = {"torn": {}, "left": {}}
+        temporaries, cut_short, answers = set(), 0, 0
         for kill in range(kills + 1):
             service = Service(build, state, log)
-            for fault in _state_faults(state, stored, held):
-                torn.setdefault(fault, f"after kill {kill}: {fault}")
+            for kind, found in zip(("torn", "left"), _state_faults(state, stored, held)):
+                for fault in found:
+                    faults[kind].setdefault(fault, f"after kill {kill}: {fault}")
             if kill == kills:
                 service.stop()
                 break
@@ -375,12 +378,13 @@ def kill_check(build, kills):
                                      f"{writer.wrong or 'did not end'}")
                 answers += writer.answers
             # A kill that left a new temporary file cut a write short.
+            before = temporaries
             temporaries = _temporaries(state)
-            cut_short += bool(temporaries - left)
-            left = temporaries
+            cut_short += bool(temporaries - before)
+    shown = list(faults["torn"].values()) + list(faults["left"].values())
     return {"check": f"kill -9 during state writes, {kills} kills", "kills": kills,
-            "torn": len(torn), "cut_short": cut_short, "writes_answered": answers,
-            "torn_items": list(torn.values())[:TORN_SHOWN]}
+            "torn": len(faults["torn"]), "temporaries_left": len(faults["left"]),
+            "cut_short": cut_short, "writes_answered": answers, "faults": shown[:FAULTS_SHOWN]}
 
 
 def service_figures(build, figure, http_figures, repetitions, http_seconds, idle_seconds,
