@@ -14,13 +14,14 @@ import http.client
 import json
 import os
 import re
-import select
 import signal
 import subprocess
 import sys
 import tempfile
 import time
 import unittest
+
+from program_output import read_line
 
 ROTALUXD = None
 CLI = None
@@ -31,21 +32,6 @@ END_LIMIT = 10
 # More lines than the events of a few downloads of a small table bring.
 MOST_EVENT_LINES = 2000
 LED_TYPE = "application/vnd.rotalux.led"
-
-
-def read_line(stream, limit):
-    """One line of `stream` within `limit` seconds, or None."""
-    deadline = time.monotonic() + limit
-    line = b""
-    while not line.endswith(b"\n"):
-        left = deadline - time.monotonic()
-        if left <= 0 or not select.select([stream], [], [], left)[0]:
-            return None
-        byte = os.read(stream.fileno(), 1)
-        if not byte:
-            return None
-        line += byte
-    return line.decode()
 
 
 class Events:

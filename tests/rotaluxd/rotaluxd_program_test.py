@@ -8,34 +8,19 @@ Usage: rotaluxd_program_test.py ROTALUXD
 
 import os
 import re
-import select
 import signal
 import stat
 import subprocess
 import sys
 import tempfile
-import time
 import unittest
+
+from program_output import read_line
 
 ROTALUXD = None
 # Bounds of each wait for the program, well under the test's own timeout.
 START_LIMIT = 20
 END_LIMIT = 20
-
-
-def read_line(stream, limit):
-    """One line of `stream` within `limit` seconds, or None."""
-    deadline = time.monotonic() + limit
-    line = b""
-    while not line.endswith(b"\n"):
-        left = deadline - time.monotonic()
-        if left <= 0 or not select.select([stream], [], [], left)[0]:
-            return None
-        byte = os.read(stream.fileno(), 1)
-        if not byte:
-            return None
-        line += byte
-    return line.decode()
 
 
 class ProgramTest(unittest.TestCase):

@@ -319,6 +319,21 @@ flocks_on() {
   awk -v inode="$inode" '$2 == "FLOCK" { split($6, id, ":"); if (id[3] == inode) print }' /proc/locks
 }
 
+# Starts `rotalux-cli send` of the eight-line file in the background (its pid
+# in $first, its output in /tmp/first.*) and waits until it holds the lock of
+# the fan at node $1.
+start_send_holding() {
+  timeout 60 rotalux-cli send --timeout 30 /data/eight.led >/tmp/first.out 2>/tmp/first.err &
+  first=$!
+  for _ in $(seq 300); do
+    [ -n "$(flocks_on "$1")" ] && break
+    kill -0 "$first" 2>/dev/null || break
+    sleep 0.05
+  done
+  [ -n "$(flocks_on "$1")" ] || { echo "the send never locked $1"; return 1; }
+  echo "the send holds $1: $(flocks_on "$1")"
+}
+
 # Two programs on one fan: while one send downloads to it, a second send to
 # the same fan ends at once, in use, with exit status 1; the first still
 # delivers the whole image. The fan is stopped (SIGSTOP) while the second
@@ -328,15 +343,7 @@ second_send_finds_the_fan_in_use() {
   start_fan "$port_a" || return 1
   node=$(fan_node "$port_a")
   fan_pid=$(cat "/tmp/fan-$port_a.pid")
-  timeout 60 rotalux-cli send --timeout 30 /data/eight.led >/tmp/first.out 2>/tmp/first.err &
-  first=$!
-  for _ in $(seq 300); do
-    [ -n "$(flocks_on "$node")" ] && break
-    kill -0 "$first" 2>/dev/null || break
-    sleep 0.05
-  done
-  [ -n "$(flocks_on "$node")" ] || { echo "the first send never locked $node"; return 1; }
-  echo "the first send holds $node: $(flocks_on "$node")"
+  start_send_holding "$node" || return 1
   kill -STOP "$fan_pid"
   echo "rotalux-cli send /data/eight.led (the second)"
   timeout 60 rotalux-cli send /data/eight.led >/tmp/send.out 2>/tmp/send.err
@@ -585,15 +592,7 @@ service_finds_the_fan_in_use() {
   start_service && service_lists "$port_a" || return 1
   node=$(fan_node "$port_a")
   fan_pid=$(cat "/tmp/fan-$port_a.pid")
-  timeout 60 rotalux-cli send --timeout 30 /data/eight.led >/tmp/first.out 2>/tmp/first.err &
-  first=$!
-  for _ in $(seq 300); do
-    [ -n "$(flocks_on "$node")" ] && break
-    kill -0 "$first" 2>/dev/null || break
-    sleep 0.05
-  done
-  [ -n "$(flocks_on "$node")" ] || { echo "the send never locked $node"; return 1; }
-  echo "the send holds $node: $(flocks_on "$node")"
+  start_send_holding "$node" || return 1
   kill -STOP "$fan_pid"
   put_table put "$fan_id"
   kill -CONT "$fan_pid"
