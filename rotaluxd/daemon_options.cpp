@@ -21,7 +21,10 @@ constexpr std::size_t kLongestFanName = 32;
 constexpr char kListenForm[] = "ADDR:PORT, such as 127.0.0.1:8466 or [::1]:8466";
 
 std::string Quoted(std::string_view text) {
-  return "'" + ShownPath(text) + "'";
+  // Appended: GCC 12 warns falsely of "'" + string with optimisation.
+  std::string quoted(1, '\'');
+  quoted += ShownPath(text);
+  return quoted += '\'';
 }
 
 // "127.0.0.1:8466" or "[::1]:8466": the endpoint, or why not.

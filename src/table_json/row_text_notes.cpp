@@ -28,7 +28,9 @@ std::string DrawnAs(const std::u16string& drawn) {
   for (char16_t unit : drawn) {
     if (!text.empty()) text += " and ";
     if (unit >= kFirstPrintable && unit <= kLastPrintable) {
-      text += "\"" + std::string(1, static_cast<char>(unit)) + "\"";
+      text += '"';
+      text += static_cast<char>(unit);
+      text += '"';
     } else {
       text += "the pictogram of code " + std::to_string(unit);
     }
@@ -117,7 +119,10 @@ std::string ShownCharacter(char32_t character) {
   AppendUtf8(character, utf8);
   char code[sizeof "U+10FFFF"];
   std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(character));
-  return "\"" + ShownPath(utf8) + "\" (" + code + ")";
+  // Appended: GCC 12 warns falsely of "\"" + string with optimisation.
+  std::string shown(1, '"');
+  shown += ShownPath(utf8);
+  return shown += std::string("\" (") + code + ")";
 }
 
 std::vector<TextNote> RowTextNotes(const RowTextCheck& check, LanguageMode mode,

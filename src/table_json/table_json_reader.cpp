@@ -30,7 +30,9 @@ constexpr char kModeNames[] = "'en' or 'cn'";
 // as JSON, either cut short.
 std::string Quote(const Json& value) {
   const std::string text = value.is_string() ? value.get<std::string>() : value.dump();
-  std::string shown = "'" + ShownPath(text.substr(0, kQuotedBytes));
+  // Appended: GCC 12 warns falsely of "'" + string with optimisation.
+  std::string shown(1, '\'');
+  shown += ShownPath(text.substr(0, kQuotedBytes));
   return shown + (text.size() > kQuotedBytes ? "...'" : "'");
 }
 

@@ -55,7 +55,10 @@ bool IsAny(std::string_view field) {
 }  // namespace
 
 std::string EntityTag(std::string_view digest) {
-  return "\"" + std::string(digest) + "\"";
+  // Appended: GCC 12 warns falsely of "\"" + string with optimisation.
+  std::string tag(1, '"');
+  tag += digest;
+  return tag += '"';
 }
 
 bool IfMatchHolds(std::optional<std::string_view> field, std::optional<std::string_view> current) {
