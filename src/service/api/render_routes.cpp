@@ -8,6 +8,7 @@
 #include "files/message_file_loader.h"
 #include "preview/preview_export.h"
 #include "preview/preview_painter.h"
+#include "service/api/json_response.h"
 #include "service/api/media_type.h"
 #include "service/api/query_numbers.h"
 #include "service/api/table_body.h"
@@ -125,7 +126,7 @@ HttpResponse RenderPicture(const std::string& bytes, const PictureOptions& optio
   const ColumnImage columns = PictureColumns(fitted, options.mode, threshold);
   const nlohmann::ordered_json body = {
       {"mode", options.mode == LanguageMode::Chinese ? "cn" : "en"}, {"picture", columns}};
-  return Bytes("application/json", body.dump());
+  return JsonResponse(200, body);
 }
 
 void PostPreview(const RenderRunner& run, const HttpRequest& request, Responder respond) {

@@ -5,14 +5,13 @@
 #include <variant>
 
 #include "service/api/entity_tags.h"
+#include "service/api/json_response.h"
 #include "service/api/problem.h"
 #include "service/api/table_body.h"
 
 namespace rotalux {
 
 namespace {
-
-constexpr char kJsonContentType[] = "application/json";
 
 // A time as RFC 3339 in UTC, to the second: "2027-03-01T09:30:00Z".
 std::string Rfc3339(std::chrono::system_clock::time_point time) {
@@ -26,14 +25,6 @@ std::string Rfc3339(std::chrono::system_clock::time_point time) {
 
 Problem Simple(ProblemKind kind, std::string detail) {
   return {kind, std::move(detail), {}, {}, {}, {}};
-}
-
-HttpResponse Json(int status, const nlohmann::ordered_json& body) {
-  HttpResponse response;
-  response.status = status;
-  response.headers.emplace_back("Content-Type", kJsonContentType);
-  response.body = body.dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-  return response;
 }
 
 // The table of that name, or the problem that answers instead: a name
@@ -69,7 +60,7 @@ void GetList(const TableStore& store, Responder respond) {
                       {"digest", TableDigest(read.file)},
                       {"modified", Rfc3339(entry.modified)}});
   }
-  respond(Json(200, {{"tables", tables}}));
+  respond(JsonResponse(200, {{"tables", tables}}));
 }
 
 void GetTable(const TableStore& store, const HttpRequest& request, const std::string& name,
@@ -122,8 +113,8 @@ void PutTable(TableStore& store, const HttpRequest& request, const std::string& 
     return;
   }
   const std::string digest = TableDigest(table.file);
-  HttpResponse response =
-      Json(current ? 200 : 201, {{"name", name}, {"digest", digest}, {"warnings", table.warnings}});
+  HttpResponse response = JsonResponse(
+      current ? 200 : 201, {{"name", name}, {"digest", digest}, {"warnings", table.warnings}});
   response.headers.emplace_back("ETag", EntityTag(digest));
   if (!current) response.headers.emplace_back("Location", "/api/v1/tables/" + name);
   respond(std::move(response));

@@ -7,6 +7,7 @@
 #include "files/message_file_loader.h"
 #include "files/message_file_parser.h"
 #include "service/api/entity_tags.h"
+#include "service/api/json_response.h"
 #include "service/api/query_numbers.h"
 #include "service/api/table_body.h"
 #include "service/fans/routes/fan_json.h"
@@ -19,14 +20,6 @@ Problem Of(ProblemKind kind, std::string detail, std::optional<std::string> fiel
   Problem problem{kind, std::move(detail), {}, {}, {}, {}};
   problem.field = std::move(field);
   return problem;
-}
-
-HttpResponse JsonResponse(int status, const nlohmann::ordered_json& json) {
-  HttpResponse response;
-  response.status = status;
-  response.headers = {{"Content-Type", std::string(kJsonType)}};
-  response.body = json.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
-  return response;
 }
 
 // A problem with members of its own beyond those of every problem.
