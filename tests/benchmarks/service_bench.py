@@ -180,16 +180,24 @@ def fans_list_figures(build, http_figures, repetitions, seconds):
                             "rotaluxd: GET /api/v1/fans")
 
 
-def _open_event_stream(port):
-    stream = socket.create_connection(("127.0.0.1", port), REQUEST_S)
-    stream.sendall(b"GET /api/v1/events HTTP/1.1\r\nHost: 127.0.0.1\r\n"
-                   b"Accept: text/event-stream\r\n\r\n")
-    head = b""
-    while b"\r\n\r\n" not in head and len(head) < 8192:
-        chunk = stream.recv(4096)
+def _ask(port, request):
+    """A connection that has sent `request`, and the answer's head with what of its
+    body came with it, up to 64 KiB."""
+    connection = socket.create_connection(("127.0.0.1", port), REQUEST_S)
+    connection.sendall(request)
+    answer = b""
+    while b"\r\n\r\n" not in answer and len(answer) < 65536:
+        chunk = connection.recv(65536)
         if not chunk:
             break
-        head += chunk
+        answer += chunk
+    head, _, body = answer.partition(b"\r\n\r\n")
+    return connection, head, body
+
+
+def _open_event_stream(port):
+    stream, head, _ = _ask(port, b"GET /api/v1/events HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+                                 b"Accept: text/event-stream\r\n\r\n")
     if not head.startswith(b"HTTP/1.1 200"):
         raise SystemExit(f"bench: GET /api/v1/events answered {head[:200]!r}")
     return stream
@@ -218,15 +226,7 @@ def idle_cpu_figure(build, figure, seconds):
 
 def _hold_idle_connection(port):
     """A connection that has had one answer and is kept open, idle."""
-    held = socket.create_connection(("127.0.0.1", port), REQUEST_S)
-    held.sendall(b"GET /api/v1/fans HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n")
-    answer = b""
-    while b"\r\n\r\n" not in answer and len(answer) < 65536:
-        chunk = held.recv(65536)
-        if not chunk:
-            break
-        answer += chunk
-    head, _, body = answer.partition(b"\r\n\r\n")
+    held, head, body = _ask(port, b"GET /api/v1/fans HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n")
     length = re.search(rb"\r\ncontent-length:\s*(\d+)", head, re.I)
     if not head.startswith(b"HTTP/1.1 200") or not length:
         held.close()
