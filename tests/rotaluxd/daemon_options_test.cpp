@@ -74,8 +74,10 @@ TEST(DaemonOptionsTest, WrongArgumentsAreRefusedWithALineSayingWhy) {
       {{"--simulated-fan=a"}, "unexpected argument '--simulated-fan=a' (see rotaluxd --help)"},
       {{"--listen"}, "--listen needs a value"},
       {{"--state-dir", ""}, "--state-dir needs a value"},
+      // Addresses beyond loopback are refused as the options are read: nothing is
+      // bound or sent to them (those of a network are from the documentation's ranges).
       {{"--listen", "0.0.0.0:8466"}, "--listen '0.0.0.0:8466'" + loopbackOnly},
-      {{"--listen", "192.168.1.2:80"}, "--listen '192.168.1.2:80'" + loopbackOnly},
+      {{"--listen", "192.0.2.1:80"}, "--listen '192.0.2.1:80'" + loopbackOnly},
       {{"--listen", "128.0.0.1:80"}, "--listen '128.0.0.1:80'" + loopbackOnly},
       {{"--listen", "[::]:80"}, "--listen '[::]:80'" + loopbackOnly},
       {{"--listen", "[::ffff:127.0.0.1]:80"}, "--listen '[::ffff:127.0.0.1]:80'" + loopbackOnly},

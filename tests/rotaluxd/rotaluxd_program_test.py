@@ -87,8 +87,9 @@ class ProgramTest(unittest.TestCase):
         with open(blocker, "w") as out:
             out.write("x")
         cases = [
-            (["--listen", "10.1.2.3:80"], 2,
-             "rotaluxd: --listen '10.1.2.3:80': the service listens on loopback only "
+            # A documentation address, refused before anything is bound.
+            (["--listen", "198.51.100.7:80"], 2,
+             "rotaluxd: --listen '198.51.100.7:80': the service listens on loopback only "
              "(127.0.0.0/8, ::1)\n"),
             (["--simulated-fan", "A"], 2,
              "rotaluxd: --simulated-fan 'A': a name is 1 to 32 of a-z, 0-9 and '-'\n"),
