@@ -77,7 +77,7 @@ std::string_view ProblemTitle(ProblemKind kind) {
   return Info(kind).title;
 }
 
-HttpResponse ProblemResponse(const Problem& problem) {
+HttpResponse ProblemResponse(const Problem& problem, const nlohmann::ordered_json& members) {
   nlohmann::ordered_json body;
   body["type"] = ProblemType(problem.kind);
   body["title"] = ProblemTitle(problem.kind);
@@ -87,6 +87,7 @@ HttpResponse ProblemResponse(const Problem& problem) {
   if (problem.field) body["field"] = *problem.field;
   if (problem.character) body["character"] = *problem.character;
   if (problem.position) body["position"] = *problem.position;
+  for (const auto& [key, value] : members.items()) body[key] = value;
   HttpResponse response;
   response.status = ProblemStatus(problem.kind);
   response.headers.emplace_back("Content-Type", "application/problem+json");

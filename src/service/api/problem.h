@@ -1,5 +1,6 @@
 #pragma once
 
+#include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -47,7 +48,9 @@ std::string_view ProblemType(ProblemKind kind);
 std::string_view ProblemTitle(ProblemKind kind);
 
 // The response: application/problem+json with type, title, status, detail
-// and the members set.
-HttpResponse ProblemResponse(const Problem& problem);
+// and the members set, then `members` of a kind's own (a failed download's
+// outcome).
+HttpResponse ProblemResponse(const Problem& problem, const nlohmann::ordered_json& members =
+                                                         nlohmann::ordered_json::object());
 
 }  // namespace rotalux

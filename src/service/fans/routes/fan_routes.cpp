@@ -22,15 +22,6 @@ Problem Of(ProblemKind kind, std::string detail, std::optional<std::string> fiel
   return problem;
 }
 
-// A problem with members of its own beyond those of every problem.
-HttpResponse ProblemWith(const Problem& problem, const nlohmann::ordered_json& members) {
-  HttpResponse response = ProblemResponse(problem);
-  nlohmann::ordered_json body = nlohmann::ordered_json::parse(response.body);
-  for (const auto& [key, value] : members.items()) body[key] = value;
-  response.body = body.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
-  return response;
-}
-
 HttpResponse Refused(const SendRefusal& refusal) {
   if (refusal.kind == SendRefusal::Kind::FanBusy) {
     return ProblemResponse(
@@ -78,7 +69,8 @@ HttpResponse FanEnded(const FanOutcome& fan, const std::string& digest,
   nlohmann::ordered_json outcome = OutcomeJson(fan.id, fan.outcome, digest);
   outcome["warnings"] = warnings;
   if (fan.outcome.result != DownloadResult::Done) {
-    return ProblemWith(Of(ProblemKind::FanFailed, outcome["reason"].get<std::string>()), outcome);
+    return ProblemResponse(Of(ProblemKind::FanFailed, outcome["reason"].get<std::string>()),
+                           outcome);
   }
   HttpResponse response = JsonResponse(200, outcome);
   response.headers.push_back({"ETag", EntityTag(digest)});
@@ -220,10 +212,10 @@ void PostSend(Fleet& fleet, const HttpRequest& request, const Responder& respond
     const auto failed = std::count_if(outcomes.begin(), outcomes.end(), [](const FanOutcome& fan) {
       return fan.outcome.result != DownloadResult::Done;
     });
-    respond(ProblemWith(Of(ProblemKind::FanFailed, std::to_string(failed) + " of " +
-                                                       std::to_string(outcomes.size()) +
-                                                       " fans did not take the table"),
-                        members));
+    respond(ProblemResponse(Of(ProblemKind::FanFailed, std::to_string(failed) + " of " +
+                                                           std::to_string(outcomes.size()) +
+                                                           " fans did not take the table"),
+                            members));
   };
   if (const std::optional<SendRefusal> refusal = fleet.Send(toSend, ids, std::move(done))) {
     respond(Refused(*refusal));
