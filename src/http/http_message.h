@@ -24,6 +24,11 @@ struct HttpRequest {
   std::string body;
   // The address the request came from, as text ("127.0.0.1", "::1").
   std::string peer;
+  // "https" when it came over TLS, else "http".
+  std::string scheme = "http";
+  // The name of the token the request was let in with, once the service's
+  // gate has checked it; empty for the routes that need none.
+  std::string caller;
 
   // The first field of that name, or none.
   std::optional<std::string_view> Header(std::string_view name) const;
