@@ -52,7 +52,7 @@ class RenderRoutesTest : public ::testing::Test {
                     std::vector<HeaderField> headers = {}) {
     int answers = 0;
     HttpResponse answer;
-    router_.Handle({"POST", target, std::move(headers), std::move(body), "127.0.0.1"},
+    router_.Handle({"POST", target, std::move(headers), std::move(body), "127.0.0.1", "http", ""},
                    [&](HttpResponse response) {
                      ++answers;
                      answer = std::move(response);

@@ -40,7 +40,7 @@ class RouterTest : public ::testing::Test {
   HttpResponse Answer(const std::string& method, const std::string& target) {
     int answers = 0;
     HttpResponse answer;
-    router_.Handle({method, target, {}, {}, "127.0.0.1"}, [&](HttpResponse response) {
+    router_.Handle({method, target, {}, {}, "127.0.0.1", "http", ""}, [&](HttpResponse response) {
       ++answers;
       answer = std::move(response);
     });

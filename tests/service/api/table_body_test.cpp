@@ -32,7 +32,7 @@ std::string TwoLineLed() {
 }
 
 HttpRequest WithHeaders(std::vector<HeaderField> headers, std::string body = {}) {
-  return {"PUT", "/api/v1/tables/x", std::move(headers), std::move(body), "127.0.0.1"};
+  return {"PUT", "/api/v1/tables/x", std::move(headers), std::move(body), "127.0.0.1", "http", ""};
 }
 
 nlohmann::json ProblemBody(const std::variant<TableBody, Problem>& read) {

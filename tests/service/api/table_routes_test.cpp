@@ -31,7 +31,7 @@ class TableRoutesTest : public ::testing::Test {
                     std::vector<HeaderField> headers = {}, std::string body = {}) {
     int answers = 0;
     HttpResponse answer;
-    router_.Handle({method, target, std::move(headers), std::move(body), "127.0.0.1"},
+    router_.Handle({method, target, std::move(headers), std::move(body), "127.0.0.1", "http", ""},
                    [&](HttpResponse response) {
                      ++answers;
                      answer = std::move(response);

@@ -23,7 +23,7 @@ class ServiceRouterTest : public ::testing::Test {
   HttpResponse Get(const std::string& target) {
     HttpResponse answer;
     int answers = 0;
-    router_.Handle({"GET", target, {}, {}, "127.0.0.1"}, [&](HttpResponse response) {
+    router_.Handle({"GET", target, {}, {}, "127.0.0.1", "http", ""}, [&](HttpResponse response) {
       ++answers;
       answer = std::move(response);
     });
@@ -35,7 +35,7 @@ class ServiceRouterTest : public ::testing::Test {
   HttpResponse Call(const std::string& method, const std::string& target, std::string body,
                     std::vector<HeaderField> headers) {
     std::optional<HttpResponse> answer;
-    router_.Handle({method, target, std::move(headers), std::move(body), "127.0.0.1"},
+    router_.Handle({method, target, std::move(headers), std::move(body), "127.0.0.1", "http", ""},
                    [&](HttpResponse response) { answer = std::move(response); });
     rig_.TickUntil([&] { return answer.has_value(); });
     EXPECT_TRUE(answer) << method << " " << target << " is never answered";

@@ -72,7 +72,8 @@ class FanRoutesTest : public ::testing::Test {
   std::optional<HttpResponse> Call(const std::string& method, const std::string& target,
                                    std::string body = {}, std::vector<HeaderField> headers = {}) {
     std::optional<HttpResponse> answer;
-    HttpRequest request{method, target, std::move(headers), std::move(body), "127.0.0.1"};
+    HttpRequest request{method, target, std::move(headers), std::move(body), "127.0.0.1",
+                        "http", ""};
     router.Handle(request, [&](HttpResponse response) { answer = std::move(response); });
     rig.TickUntil([&] { return answer.has_value(); });
     rig.RunPosted();
@@ -153,7 +154,9 @@ TEST_F(FanRoutesTest, SecondTableToABusyFanIs409AndNothingIsInterleaved) {
                       "/api/v1/fans/1-1/table",
                       {{"Content-Type", std::string(kLedType)}},
                       LedOfLines(2),
-                      "127.0.0.1"};
+                      "127.0.0.1",
+                      "http",
+                      ""};
   router.Handle(request, [&](HttpResponse response) { first = std::move(response); });
   ASSERT_TRUE(rig.transfer.TickUntilReceived(fan, 10));
   const std::vector<std::uint8_t> image = rig.transfer.hid.ReceivedBytes(fan);
