@@ -2,6 +2,7 @@
 
 #include <boost/asio/ip/address.hpp>
 #include <boost/system/error_code.hpp>
+#include <algorithm>
 #include <cstddef>
 #include <set>
 #include <string_view>
@@ -19,6 +20,18 @@ namespace ip = boost::asio::ip;
 
 constexpr std::size_t kLongestFanName = 32;
 constexpr char kListenForm[] = "ADDR:PORT, such as 127.0.0.1:8466 or [::1]:8466";
+// A config file is a few lines; more than this is not one.
+constexpr std::size_t kLongestConfigFile = 64 * 1024;
+
+// The options that take a value, and those a config file may give.
+const std::set<std::string, std::less<>> kValued = {
+    "--listen",      "--state-dir",      "--config",        "--tls-cert",
+    "--tls-key",     "--trusted-proxy",  "--public-url",    "--max-connections",
+    "--max-connections-per-address",    "--simulated-fan", "--simulated-fan-record"};
+const std::set<std::string, std::less<>> kInConfigFile = {
+    "listen",      "state-dir",  "tls-cert",        "tls-key",
+    "insecure-plain-http",       "trusted-proxy",   "public-url",
+    "max-connections",           "max-connections-per-address"};
 
 std::string Quoted(std::string_view text) {
   // Appended: GCC 12 warns falsely of "'" + string with optimisation.
@@ -43,9 +56,6 @@ std::variant<ip::tcp::endpoint, std::string> ReadListen(const std::string& text)
   const ip::address address = ip::make_address(host, error);
   const std::optional<int> port = ParseNumber(std::string_view(text).substr(colon + 1), 0, 65535);
   if (error || !port) return notAnAddress;
-  if (!address.is_loopback()) {
-    return "--listen " + Quoted(text) + ": the service listens on loopback only (127.0.0.0/8, ::1)";
-  }
   return ip::tcp::endpoint(address, static_cast<unsigned short>(*port));
 }
 
@@ -94,7 +104,103 @@ std::variant<SimulatedFanOption, std::string> ReadSimulatedFan(const std::string
   return fan;
 }
 
+
+// "https://host[:port]" with nothing after but a '/': the origin browsers
+// send, or why not.
+std::optional<std::string> PublicUrlFault(const std::string& url) {
+  const std::string fault =
+      "--public-url " + Quoted(url) + ": not an origin such as https://fan.example:8466";
+  const std::size_t scheme = url.find("://");
+  if (scheme == std::string::npos) return fault;
+  const std::string name = url.substr(0, scheme);
+  if (name != "http" && name != "https") return fault;
+  std::string rest = url.substr(scheme + 3);
+  if (!rest.empty() && rest.back() == '/') rest.pop_back();
+  if (rest.empty() || rest.find_first_of("/?#@ \t\r\n") != std::string::npos) return fault;
+  return std::nullopt;
+}
+
+// A count of connections into `into`: none, or why not.
+std::optional<std::string> ReadCount(const std::string& option, const std::string& value,
+                                     std::optional<std::size_t>& into) {
+  const std::optional<int> most = ParseNumber(value, 1, kMostConnections);
+  if (!most) {
+    return option + " " + Quoted(value) + ": not a number from 1 to " +
+           std::to_string(kMostConnections);
+  }
+  into = static_cast<std::size_t>(*most);
+  return std::nullopt;
+}
+
+// Takes one option, with its value when it has one, into `options`: none, or
+// why not.
+std::optional<std::string> TakeOption(DaemonOptions& options, const std::string& option,
+                                      const std::string& value) {
+  const auto once = [&option](const auto& field) -> std::optional<std::string> {
+    if (field) return option + " is given twice";
+    return std::nullopt;
+  };
+  if (option == "--insecure-plain-http") {
+    options.insecurePlainHttp = true;
+  } else if (option == "--listen") {
+    auto endpoint = ReadListen(value);
+    if (auto* error = std::get_if<std::string>(&endpoint)) return std::move(*error);
+    options.listen.push_back(std::get<ip::tcp::endpoint>(endpoint));
+  } else if (option == "--trusted-proxy") {
+    boost::system::error_code error;
+    const ip::address address = ip::make_address(value, error);
+    if (error) return option + " " + Quoted(value) + ": not an address such as 127.0.0.1 or ::1";
+    options.trustedProxies.push_back(address);
+  } else if (option == "--public-url") {
+    if (auto fault = once(options.publicUrl)) return fault;
+    if (auto fault = PublicUrlFault(value)) return fault;
+    options.publicUrl = value;
+  } else if (option == "--simulated-fan") {
+    auto fan = ReadSimulatedFan(value);
+    if (auto* error = std::get_if<std::string>(&fan)) return std::move(*error);
+    for (const SimulatedFanOption& other : options.simulatedFans) {
+      if (other.name == std::get<SimulatedFanOption>(fan).name) {
+        return "--simulated-fan " + other.name + ": the name is given twice";
+      }
+    }
+    options.simulatedFans.push_back(std::move(std::get<SimulatedFanOption>(fan)));
+  } else if (option == "--max-connections" || option == "--max-connections-per-address") {
+    std::optional<std::size_t>& count = option == "--max-connections"
+                                            ? options.maxConnections
+                                            : options.maxConnectionsPerAddress;
+    if (auto fault = once(count)) return fault;
+    if (auto fault = ReadCount(option, value, count)) return fault;
+  } else {
+    std::optional<std::string>& path = option == "--state-dir"  ? options.stateDir
+                                       : option == "--config"   ? options.configFile
+                                       : option == "--tls-cert" ? options.tlsCert
+                                       : option == "--tls-key"  ? options.tlsKey
+                                                                : options.recordFolder;
+    if (auto fault = once(path)) return fault;
+    path = value;
+  }
+  return std::nullopt;
+}
+
+std::string Trimmed(std::string_view text) {
+  const std::size_t first = text.find_first_not_of(" \t\r");
+  if (first == std::string_view::npos) return {};
+  const std::size_t last = text.find_last_not_of(" \t\r");
+  return std::string(text.substr(first, last - first + 1));
+}
+
 }  // namespace
+
+bool DaemonOptions::BeyondLoopback() const {
+  for (const auto& endpoint : listen) {
+    if (!endpoint.address().is_loopback()) return true;
+  }
+  return false;
+}
+
+bool DaemonOptions::UsesTls() const {
+  return tlsCert || (BeyondLoopback() && !insecurePlainHttp);
+}
 
 ParsedArguments ParseDaemonArguments(const Arguments& args) {
   DaemonOptions options;
@@ -102,46 +208,79 @@ ParsedArguments ParseDaemonArguments(const Arguments& args) {
     const std::string& option = args[i];
     if (option == "--help" || option == "-h") return InfoRequest::Help;
     if (option == "--version") return InfoRequest::Version;
-    const bool takesValue = option == "--listen" || option == "--state-dir" ||
-                            option == "--max-connections" || option == "--simulated-fan" ||
-                            option == "--simulated-fan-record";
-    if (!takesValue) {
+    std::string value;
+    if (kValued.contains(option)) {
+      if (i + 1 == args.size() || args[i + 1].empty()) {
+        return UsageFault{option + " needs a value"};
+      }
+      value = args[++i];
+    } else if (option != "--insecure-plain-http") {
       return UsageFault{"unexpected argument " + Quoted(option) + " (see rotaluxd --help)"};
     }
-    if (i + 1 == args.size() || args[i + 1].empty()) {
-      return UsageFault{option + " needs a value"};
-    }
-    const std::string& value = args[++i];
-    if (option == "--listen") {
-      auto endpoint = ReadListen(value);
-      if (auto* error = std::get_if<std::string>(&endpoint)) return UsageFault{std::move(*error)};
-      options.listen.push_back(std::get<ip::tcp::endpoint>(endpoint));
-    } else if (option == "--simulated-fan") {
-      auto fan = ReadSimulatedFan(value);
-      if (auto* error = std::get_if<std::string>(&fan)) return UsageFault{std::move(*error)};
-      for (const SimulatedFanOption& other : options.simulatedFans) {
-        if (other.name == std::get<SimulatedFanOption>(fan).name) {
-          return UsageFault{"--simulated-fan " + other.name + ": the name is given twice"};
-        }
-      }
-      options.simulatedFans.push_back(std::move(std::get<SimulatedFanOption>(fan)));
-    } else if (option == "--max-connections") {
-      if (options.maxConnections) return UsageFault{option + " is given twice"};
-      const std::optional<int> most = ParseNumber(value, 1, kMostConnections);
-      if (!most) {
-        return UsageFault{option + " " + Quoted(value) + ": not a number from 1 to " +
-                          std::to_string(kMostConnections)};
-      }
-      options.maxConnections = static_cast<std::size_t>(*most);
-    } else {
-      std::optional<std::string>& folder =
-          option == "--state-dir" ? options.stateDir : options.recordFolder;
-      if (folder) return UsageFault{option + " is given twice"};
-      folder = value;
-    }
+    if (auto fault = TakeOption(options, option, value)) return UsageFault{std::move(*fault)};
   }
+  return options;
+}
+
+std::variant<DaemonOptions, UsageFault> ParseConfigFile(const std::string& text,
+                                                        const std::string& shownPath) {
+  if (text.size() > kLongestConfigFile) {
+    return UsageFault{shownPath + ": more than " + std::to_string(kLongestConfigFile / 1024) +
+                      " KiB: not a config file"};
+  }
+  DaemonOptions options;
+  std::size_t start = 0;
+  for (int number = 1; start < text.size(); ++number) {
+    const std::size_t end = std::min(text.find('\n', start), text.size());
+    const std::string line = Trimmed(std::string_view(text).substr(start, end - start));
+    start = end + 1;
+    if (line.empty() || line.front() == '#') continue;
+    const std::string where = shownPath + ":" + std::to_string(number) + ": ";
+    const std::size_t space = line.find_first_of(" \t");
+    const std::string name = line.substr(0, space);
+    const std::string value = space == std::string::npos ? "" : Trimmed(line.substr(space));
+    if (!kInConfigFile.contains(name)) {
+      return UsageFault{where + Quoted(name) + " is not an option a config file takes"};
+    }
+    const std::string option = "--" + name;
+    if (kValued.contains(option) == value.empty()) {
+      return UsageFault{where + name + (value.empty() ? " needs a value" : " takes no value")};
+    }
+    if (auto fault = TakeOption(options, option, value)) return UsageFault{where + *fault};
+  }
+  return options;
+}
+
+DaemonOptions Combine(DaemonOptions fromFile, DaemonOptions fromCommandLine) {
+  DaemonOptions options = std::move(fromCommandLine);
+  const auto fill = [](auto& field, auto& fallback) {
+    if (!field) field = std::move(fallback);
+  };
+  const auto fillList = [](auto& list, auto& fallback) {
+    if (list.empty()) list = std::move(fallback);
+  };
+  fillList(options.listen, fromFile.listen);
+  fill(options.stateDir, fromFile.stateDir);
+  fill(options.tlsCert, fromFile.tlsCert);
+  fill(options.tlsKey, fromFile.tlsKey);
+  options.insecurePlainHttp = options.insecurePlainHttp || fromFile.insecurePlainHttp;
+  fillList(options.trustedProxies, fromFile.trustedProxies);
+  fill(options.publicUrl, fromFile.publicUrl);
+  fill(options.maxConnections, fromFile.maxConnections);
+  fill(options.maxConnectionsPerAddress, fromFile.maxConnectionsPerAddress);
+  return options;
+}
+
+std::variant<DaemonOptions, UsageFault> Settle(DaemonOptions options) {
   if (options.recordFolder && options.simulatedFans.empty()) {
     return UsageFault{"--simulated-fan-record needs a --simulated-fan to record"};
+  }
+  if (options.tlsCert.has_value() != options.tlsKey.has_value()) {
+    return UsageFault{options.tlsCert ? "--tls-cert needs --tls-key, the certificate's key"
+                                      : "--tls-key needs --tls-cert, the key's certificate"};
+  }
+  if (options.tlsCert && options.insecurePlainHttp) {
+    return UsageFault{"--insecure-plain-http and --tls-cert ask for both plain HTTP and TLS"};
   }
   if (options.listen.empty()) {
     options.listen = {{ip::address_v4::loopback(), kDefaultPort},

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <boost/asio/ip/address.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <cstddef>
 #include <cstdint>
@@ -26,15 +27,32 @@ struct SimulatedFanOption {
   FanFaults faults;
 };
 
-// What rotaluxd is to do, from its arguments.
+// What rotaluxd is to serve, from its config file and its arguments.
 struct DaemonOptions {
-  // Loopback only; a port 0 is one the system picks.
+  // A port 0 is one the system picks.
   std::vector<boost::asio::ip::tcp::endpoint> listen;
   std::optional<std::string> stateDir;
+  std::optional<std::string> configFile;
+  std::optional<std::string> tlsCert;
+  std::optional<std::string> tlsKey;
+  // Plain HTTP on addresses beyond loopback, said at every start.
+  bool insecurePlainHttp = false;
+  // The reverse proxies whose X-Forwarded-For names the client.
+  std::vector<boost::asio::ip::address> trustedProxies;
+  // The origin browsers reach the service at through a proxy, "https://host[:port]".
+  std::optional<std::string> publicUrl;
   std::vector<SimulatedFanOption> simulatedFans;
   std::optional<std::string> recordFolder;
-  // Connections open at once; none: the socket layer's default.
+  // Connections open at once, in all and from one address; none: the socket
+  // layer's defaults.
   std::optional<std::size_t> maxConnections;
+  std::optional<std::size_t> maxConnectionsPerAddress;
+
+  // Whether an address is beyond loopback.
+  bool BeyondLoopback() const;
+  // Whether the service speaks TLS: given a certificate, or beyond loopback
+  // without --insecure-plain-http (then with a certificate of its own).
+  bool UsesTls() const;
 };
 
 enum class InfoRequest { Help, Version };
@@ -46,9 +64,23 @@ struct UsageFault {
 
 using ParsedArguments = std::variant<DaemonOptions, InfoRequest, UsageFault>;
 
-// rotaluxd [--listen ADDR:PORT]... [--state-dir DIR] [--max-connections N]
-// [--simulated-fan NAME[,FAULT=N]...]... [--simulated-fan-record DIR]
+// rotaluxd [OPTION]...: the options as given, nothing filled in or checked
+// against one another yet.
 ParsedArguments ParseDaemonArguments(const Arguments& args);
+
+// The config file's text: one option a line, its name without the dashes
+// and then its value ("listen 192.0.2.7:8466"); blank lines and lines that
+// start with '#' say nothing. Faults name `shownPath` and the line.
+std::variant<DaemonOptions, UsageFault> ParseConfigFile(const std::string& text,
+                                                        const std::string& shownPath);
+
+// The command line's options over the config file's: an option the command
+// line gives replaces the file's, a repeatable one all of them.
+DaemonOptions Combine(DaemonOptions fromFile, DaemonOptions fromCommandLine);
+
+// The options made whole (the default addresses) and checked against one
+// another, such as an address beyond loopback without TLS.
+std::variant<DaemonOptions, UsageFault> Settle(DaemonOptions options);
 
 // An address as --listen takes it and the start line shows it:
 // "127.0.0.1:8466", "[::1]:8466".

@@ -44,7 +44,9 @@ std::optional<std::string> ResolveStateDir(const StateDirSources& sources) {
   if (Given(sources.stateDirectory)) {
     return sources.stateDirectory->substr(0, sources.stateDirectory->find(':'));
   }
-  if (sources.userName == kSystemUser) return std::string(kSystemStateDir);
+  if (sources.userName == kSystemUser || (sources.userName == "root" && sources.systemDirExists)) {
+    return std::string(kSystemStateDir);
+  }
   if (Given(sources.home)) return *sources.home + kUserStateDir;
   return std::nullopt;
 }

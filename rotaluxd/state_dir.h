@@ -15,10 +15,12 @@ struct StateDirSources {
   std::optional<std::string> stateDirectory;  // $STATE_DIRECTORY, which systemd sets
   std::string userName;                       // the user the service runs as
   std::optional<std::string> home;            // $HOME, else the user's home
+  bool systemDirExists = false;               // kSystemStateDir is there
 };
 
 // The state folder: --state-dir, else $STATE_DIRECTORY (the first of the
-// folders systemd lists there), else kSystemStateDir for kSystemUser, else
+// folders systemd lists there), else kSystemStateDir for kSystemUser and,
+// where it exists, for root (who manages the system service's tokens), else
 // ~/.local/state/rotalux. None when it comes to a home there is none of.
 std::optional<std::string> ResolveStateDir(const StateDirSources& sources);
 

@@ -25,7 +25,8 @@ TEST(StartLineTest, NamesEveryAddressWithItsPortThenTheStateFolder) {
        "listening on http://127.0.0.1:8466, http://127.0.0.2:41000 and http://[::1]:8466; "
        "state in /s"},
   };
-  for (const Case& c : cases) EXPECT_EQ(StartLine(c.endpoints, "/s"), c.expected);
+  for (const Case& c : cases) EXPECT_EQ(StartLine(c.endpoints, "http", "/s"), c.expected);
+  EXPECT_EQ(StartLine({v4}, "https", "/s"), "listening on https://127.0.0.1:8466; state in /s");
 }
 
 }  // namespace
