@@ -12,11 +12,13 @@
   page.
 - Every option that `rotalux --help` names is in rotalux(1), and every
   environment variable it names is under its ENVIRONMENT.
+- Every option that `rotaluxd --help` names is in rotaluxd(8), and every
+  environment variable it names is under its ENVIRONMENT.
 - The exit statuses each page lists are those its program's help names.
 
 It needs groff (Debian package groff-base) and lexgrog (man-db).
 
-Usage: man_pages_test.py MAN_DIR ROTALUX_CLI ROTALUX_VIRTUAL_FAN ROTALUX
+Usage: man_pages_test.py MAN_DIR ROTALUX_CLI ROTALUX_VIRTUAL_FAN ROTALUX ROTALUXD
 """
 import gzip
 import os
@@ -25,7 +27,8 @@ import subprocess
 import sys
 import unittest
 
-PAGES = ("rotalux", "rotalux-cli", "rotalux-virtual-fan")
+# Each page and its section: the programs in 1, the service in 8.
+PAGES = {"rotalux": "1", "rotalux-cli": "1", "rotalux-virtual-fan": "1", "rotaluxd": "8"}
 
 # An option as a program's help or a page names it: -o, --start-line.
 OPTION = re.compile(r"(?<![\w-])--?[A-Za-z][\w-]*")
@@ -37,7 +40,7 @@ VARIABLE = re.compile(r"\b[A-Z][A-Z0-9]*_[A-Z0-9_]+\b")
 PLAIN = str.maketrans({"\u2010": "-", "\u2011": "-", "\u2212": "-",
                        "\u2018": "'", "\u2019": "'", "\u201c": '"', "\u201d": '"'})
 
-MAN_DIR = CLI = VIRTUAL_FAN = WINDOW = None
+MAN_DIR = CLI = VIRTUAL_FAN = WINDOW = DAEMON = None
 
 
 def run(*command, stdin=None):
@@ -74,9 +77,10 @@ class Page:
     """A manual page as roff and as the plain text that a reader sees,
     split into its sections (.SH) and subsections (.SS)."""
 
-    def __init__(self, name):
+    def __init__(self, name, section):
         self.name = name
-        self.path = os.path.join(MAN_DIR, name + ".1.gz")
+        self.section = section
+        self.path = os.path.join(MAN_DIR, f"{name}.{section}.gz")
         with gzip.open(self.path, "rt", encoding="utf-8") as page:
             self.roff = page.read()
         # One paragraph a line and no hyphenation, so that no option or
@@ -145,11 +149,12 @@ def cli_commands(help_output):
 class ManPages(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.pages = {name: Page(name) for name in PAGES}
+        cls.pages = {name: Page(name, section) for name, section in PAGES.items()}
         cls.cli_help = help_text(CLI, "--help")
         cls.commands = cli_commands(cls.cli_help)
         cls.fan_help = help_text(VIRTUAL_FAN, "--help")
         cls.window_help = help_text(WINDOW, "--help")
+        cls.daemon_help = help_text(DAEMON, "--help")
 
     def test_the_tool_lists_commands(self):
         # Guards the checks below against a help whose layout they misread.
@@ -168,7 +173,7 @@ class ManPages(unittest.TestCase):
             with self.subTest(page=name):
                 title = re.search(r'^\.TH\s+"?([^"\s]+)"?\s+"?(\w+)"?', page.roff, re.M)
                 self.assertIsNotNone(title, f"{page.path} has no .TH line")
-                self.assertEqual(title.groups(), (name, "1"))
+                self.assertEqual(title.groups(), (name, page.section))
                 self.assertRegex(one_line(page.sections.get("NAME", "")),
                                  "^" + re.escape(name) + r" - \S")
                 whatis = run("lexgrog", page.path)
@@ -227,27 +232,31 @@ class ManPages(unittest.TestCase):
             with self.subTest(option=option):
                 self.assertTrue(has_option(page.text, option), f"{option} is not in the page")
 
-    def test_every_option_and_variable_of_the_window_is_in_its_page(self):
-        page = self.pages["rotalux"]
-        for option in sorted(options_in(self.window_help)):
-            with self.subTest(option=option):
-                self.assertTrue(has_option(page.text, option), f"{option} is not in the page")
-        variables = set(VARIABLE.findall(self.window_help))
-        # Guards the check below against a help it misreads.
-        self.assertIn("QT_QPA_PLATFORM", variables)
-        for variable in sorted(variables):
-            with self.subTest(variable=variable):
-                self.assertIn(variable, page.sections.get("ENVIRONMENT", ""))
+    def test_every_option_and_variable_of_the_window_and_the_service_is_in_its_page(self):
+        # Each with a variable its help names, which guards the check below
+        # against a help it misreads.
+        for name, help_output, named in (("rotalux", self.window_help, "QT_QPA_PLATFORM"),
+                                         ("rotaluxd", self.daemon_help, "STATE_DIRECTORY")):
+            page = self.pages[name]
+            for option in sorted(options_in(help_output)):
+                with self.subTest(page=name, option=option):
+                    self.assertTrue(has_option(page.text, option), f"{option} is not in the page")
+            variables = set(VARIABLE.findall(help_output))
+            self.assertIn(named, variables)
+            for variable in sorted(variables):
+                with self.subTest(page=name, variable=variable):
+                    self.assertIn(variable, page.sections.get("ENVIRONMENT", ""))
 
     def test_exit_statuses(self):
         for name, help_output in (("rotalux-cli", self.cli_help),
-                                  ("rotalux-virtual-fan", self.fan_help)):
+                                  ("rotalux-virtual-fan", self.fan_help),
+                                  ("rotaluxd", self.daemon_help)):
             with self.subTest(page=name):
                 self.assertEqual(self.pages[name].listed_statuses(), exit_statuses(help_output))
 
 
 if __name__ == "__main__":
-    if len(sys.argv) != 5:
+    if len(sys.argv) != 6:
         sys.exit(__doc__)
-    MAN_DIR, CLI, VIRTUAL_FAN, WINDOW = sys.argv[1:]
+    MAN_DIR, CLI, VIRTUAL_FAN, WINDOW, DAEMON = sys.argv[1:]
     unittest.main(argv=sys.argv[:1], verbosity=2)
