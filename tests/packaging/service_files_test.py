@@ -22,7 +22,9 @@ PACKAGING = SOURCE / "packaging"
 SERVICE = PACKAGING / "service"
 UNIT = "rotaluxd.service"
 INSTALLED_DAEMON = "/usr/sbin/rotaluxd"
-# The highest exposure systemd-analyze security may rate the unit.
+# The highest exposure systemd-analyze security may rate the unit; the
+# package's check rates the installed unit against it too
+# (installed_service_check.sh).
 MOST_EXPOSURE = 2.0
 
 
