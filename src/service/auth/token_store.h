@@ -1,6 +1,7 @@
 #pragma once
 
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -74,8 +75,8 @@ class TokenStore {
   std::variant<TokenRecord, NotAToken, AuthFault> Check(std::string_view token);
 
   // A new code for a token of `scope`, replacing any code pending.
-  std::variant<NewPairingCode, AuthFault> MakePairingCode(Scope scope,
-                                                          std::chrono::system_clock::time_point now);
+  std::variant<NewPairingCode, AuthFault> MakePairingCode(
+      Scope scope, std::chrono::system_clock::time_point now);
   // The pending code exchanged for a new token, named `name` or, when none is
   // given, a name made from the time; the code is then void. A wrong code
   // counts a try against the pending one.
@@ -84,7 +85,14 @@ class TokenStore {
                                          std::chrono::system_clock::time_point now);
 
  private:
+  struct LoadedTokens;
+
+  // The tokens as tokens.json holds them now, read again only when it changed.
+  std::variant<std::shared_ptr<const LoadedTokens>, AuthFault> CurrentTokens();
+  std::string PathOf(std::string_view file) const;
+
   std::string stateDir_;
+  std::shared_ptr<const LoadedTokens> loaded_;
 };
 
 }  // namespace rotalux
