@@ -49,6 +49,7 @@ DaemonService::DaemonService(boost::asio::io_context& io, ServiceFans& fans,
       fans_(fans),
       stateDir_(stateDir),
       store_(Under(stateDir, kTablesFolder)),
+      tokens_(stateDir),
       worker_(io),
       server_(
           io,
@@ -96,7 +97,8 @@ std::optional<ListenFault> DaemonService::Start(
       .nameOf = std::move(nameOf),
       .watch = watch_ ? &*watch_ : nullptr,
   });
-  router_.emplace(ServiceRouter({store_, worker_.Runner(), *fleet_, hub_}));
+  router_.emplace(ServiceRouter({store_, worker_.Runner(), *fleet_, hub_, tokens_,
+                                 [] { return std::chrono::system_clock::now(); }}));
   fleet_->Start();
   LogNotices();
   AwaitHeartbeat();

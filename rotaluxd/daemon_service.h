@@ -13,6 +13,7 @@
 #include "http_server/http_server.h"
 #include "render_worker.h"
 #include "service/api/router.h"
+#include "service/auth/token_store.h"
 #include "service/events/event_hub.h"
 #include "service/fans/fleet.h"
 #include "service/fans/routes/fleet_events.h"
@@ -52,6 +53,7 @@ class DaemonService {
   std::string stateDir_;
   SteadyClock clock_;
   TableStore store_;
+  TokenStore tokens_;
   EventHub hub_;
   FleetEvents events_{hub_};
   std::optional<RecordingListener> recording_;

@@ -28,7 +28,7 @@ struct HttpRequest {
   std::string scheme = "http";
   // The name of the token the request was let in with, once the service's
   // gate has checked it; empty for the routes that need none.
-  std::string caller;
+  std::string caller{};
 
   // The first field of that name, or none.
   std::optional<std::string_view> Header(std::string_view name) const;

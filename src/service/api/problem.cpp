@@ -48,6 +48,24 @@ KindInfo Info(ProblemKind kind) {
       return {507, "too-many-tables", "No more tables can be stored"};
     case ProblemKind::StoreFailed:
       return {500, "store-failed", "The stored tables cannot be read or changed"};
+    case ProblemKind::Unauthorized:
+      return {401, "unauthorized", "A valid token is needed"};
+    case ProblemKind::Forbidden:
+      return {403, "forbidden", "The token's scope does not allow this"};
+    case ProblemKind::ForeignOrigin:
+      return {403, "foreign-origin", "Changes are not taken from another site"};
+    case ProblemKind::TooManyFailures:
+      return {429, "too-many-failures", "Too many failed credentials from this address"};
+    case ProblemKind::WrongCode:
+      return {403, "wrong-code", "The pairing code is wrong"};
+    case ProblemKind::VoidCode:
+      return {410, "void-code", "No pairing code is pending"};
+    case ProblemKind::NoSuchToken:
+      return {404, "no-such-token", "There is no token of this name"};
+    case ProblemKind::TokenNameTaken:
+      return {409, "token-name-taken", "A token of this name exists"};
+    case ProblemKind::TokensFailed:
+      return {500, "tokens-failed", "The tokens cannot be read or changed"};
   }
   return {500, "internal", "Internal error"};
 }
@@ -65,7 +83,7 @@ std::string_view ProblemType(ProblemKind kind) {
   // One string per kind, made once and kept for the program's life.
   static const auto types = [] {
     std::vector<std::string> all;
-    for (int k = 0; k <= static_cast<int>(ProblemKind::StoreFailed); ++k) {
+    for (int k = 0; k <= static_cast<int>(ProblemKind::TokensFailed); ++k) {
       all.push_back(std::string(kTypePrefix) + std::string(Info(static_cast<ProblemKind>(k)).type));
     }
     return all;

@@ -29,6 +29,15 @@ enum class ProblemKind {
   FanFailed,             // 502: the download ended without the fan taking the table
   TooManyTables,         // 507: the store holds as many tables as it keeps
   StoreFailed,           // 500: a stored table cannot be read, written or removed
+  Unauthorized,          // 401, with WWW-Authenticate: no token, or one that is none
+  Forbidden,             // 403: the token's scope does not reach the route
+  ForeignOrigin,         // 403: a change sent from another site's page
+  TooManyFailures,       // 429, with Retry-After: too many failed credentials from this address
+  WrongCode,             // 403: a pairing code that is not the one pending
+  VoidCode,              // 410: no pairing code pending
+  NoSuchToken,           // 404
+  TokenNameTaken,        // 409
+  TokensFailed,          // 500: the tokens cannot be read or changed
 };
 
 // The members of a problem beyond the fixed ones; those that apply are set.

@@ -123,6 +123,29 @@ void Router::Add(std::string method, std::string pattern, Handler handler) {
       {{std::move(method), std::move(pattern)}, std::move(parts), std::move(handler)});
 }
 
+Router::Found Router::Find(const std::vector<std::string>& path, const std::string& method) const {
+  Found found;
+  for (const Entry& entry : entries_) {
+    PathParams params;
+    if (!Matches(entry.parts, path, params)) continue;
+    if (entry.route.method == method || (method == "HEAD" && entry.route.method == "GET")) {
+      found.entry = &entry;
+      found.params = std::move(params);
+      return found;
+    }
+    found.allowed += (found.allowed.empty() ? "" : ", ") + entry.route.method;
+    if (entry.route.method == "GET") found.allowed += ", HEAD";
+  }
+  return found;
+}
+
+const Route* Router::Match(const HttpRequest& request) const {
+  const std::optional<std::vector<std::string>> path = PathParts(request.target);
+  if (!path) return nullptr;
+  const Found found = Find(*path, request.method);
+  return found.entry ? &found.entry->route : nullptr;
+}
+
 void Router::Handle(const HttpRequest& request, Responder respond) const {
   const std::optional<std::vector<std::string>> path = PathParts(request.target);
   if (!path) {
@@ -130,19 +153,12 @@ void Router::Handle(const HttpRequest& request, Responder respond) const {
         ProblemResponse({ProblemKind::NoSuchRoute, "the target is not a path", {}, {}, {}, {}}));
     return;
   }
-  std::string allowed;
-  for (const Entry& entry : entries_) {
-    PathParams params;
-    if (!Matches(entry.parts, *path, params)) continue;
-    if (entry.route.method == request.method ||
-        (request.method == "HEAD" && entry.route.method == "GET")) {
-      entry.handler(request, params, std::move(respond));
-      return;
-    }
-    allowed += (allowed.empty() ? "" : ", ") + entry.route.method;
-    if (entry.route.method == "GET") allowed += ", HEAD";
+  Found found = Find(*path, request.method);
+  if (found.entry) {
+    found.entry->handler(request, found.params, std::move(respond));
+    return;
   }
-  if (allowed.empty()) {
+  if (found.allowed.empty()) {
     respond(ProblemResponse(
         {ProblemKind::NoSuchRoute,
          "nothing answers at " + std::string(request.target.substr(0, request.target.find('?'))),
@@ -154,12 +170,12 @@ void Router::Handle(const HttpRequest& request, Responder respond) const {
   }
   HttpResponse response =
       ProblemResponse({ProblemKind::MethodNotAllowed,
-                       request.method + " is not taken here; " + allowed + " is",
+                       request.method + " is not taken here; " + found.allowed + " is",
                        {},
                        {},
                        {},
                        {}});
-  response.headers.emplace_back("Allow", allowed);
+  response.headers.emplace_back("Allow", found.allowed);
   respond(std::move(response));
 }
 

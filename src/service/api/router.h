@@ -28,6 +28,8 @@ class Router {
 
   void Add(std::string method, std::string pattern, Handler handler);
   void Handle(const HttpRequest& request, Responder respond) const;
+  // The route Handle runs for the request; none when it answers 404 or 405.
+  const Route* Match(const HttpRequest& request) const;
 
   // Every route, in the order added: the API document lists the same.
   std::vector<Route> Routes() const;
@@ -38,6 +40,15 @@ class Router {
     std::vector<std::string> parts;
     Handler handler;
   };
+  // The entry a request reaches, with its parameters, or the methods its
+  // path takes ("GET, HEAD, PUT"; empty when no route has the path).
+  struct Found {
+    const Entry* entry = nullptr;
+    PathParams params;
+    std::string allowed;
+  };
+  Found Find(const std::vector<std::string>& path, const std::string& method) const;
+
   std::vector<Entry> entries_;
 };
 

@@ -1,27 +1,17 @@
 #include "service/api/table_routes.h"
 
-#include <ctime>
 #include <nlohmann/json.hpp>
 #include <variant>
 
 #include "service/api/entity_tags.h"
 #include "service/api/json_response.h"
 #include "service/api/problem.h"
+#include "service/api/rfc3339.h"
 #include "service/api/table_body.h"
 
 namespace rotalux {
 
 namespace {
-
-// A time as RFC 3339 in UTC, to the second: "2027-03-01T09:30:00Z".
-std::string Rfc3339(std::chrono::system_clock::time_point time) {
-  const std::time_t seconds = std::chrono::system_clock::to_time_t(time);
-  std::tm utc{};
-  gmtime_r(&seconds, &utc);
-  char text[sizeof "yyyy-mm-ddThh:mm:ssZ" + 8];
-  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &utc);
-  return text;
-}
 
 Problem Simple(ProblemKind kind, std::string detail) {
   return {kind, std::move(detail), {}, {}, {}, {}};

@@ -10,17 +10,20 @@ namespace rotalux {
 namespace {
 
 constexpr ProblemKind kAllKinds[] = {
-    ProblemKind::UnreadableJson,     ProblemKind::BadParameter, ProblemKind::NoSuchRoute,
-    ProblemKind::NoSuchFan,          ProblemKind::NoSuchTable,  ProblemKind::MethodNotAllowed,
-    ProblemKind::NotAcceptable,      ProblemKind::FanBusy,      ProblemKind::HeldUnknown,
-    ProblemKind::PreconditionFailed, ProblemKind::BodyTooLarge, ProblemKind::UnsupportedMediaType,
-    ProblemKind::NotATable,          ProblemKind::BadPicture,   ProblemKind::FanFailed,
-    ProblemKind::TooManyTables,
+    ProblemKind::UnreadableJson,     ProblemKind::BadParameter,  ProblemKind::NoSuchRoute,
+    ProblemKind::NoSuchFan,          ProblemKind::NoSuchTable,   ProblemKind::MethodNotAllowed,
+    ProblemKind::NotAcceptable,      ProblemKind::FanBusy,       ProblemKind::HeldUnknown,
+    ProblemKind::PreconditionFailed, ProblemKind::BodyTooLarge,  ProblemKind::UnsupportedMediaType,
+    ProblemKind::NotATable,          ProblemKind::BadPicture,    ProblemKind::FanFailed,
+    ProblemKind::TooManyTables,      ProblemKind::StoreFailed,   ProblemKind::Unauthorized,
+    ProblemKind::Forbidden,          ProblemKind::ForeignOrigin, ProblemKind::TooManyFailures,
+    ProblemKind::WrongCode,          ProblemKind::VoidCode,      ProblemKind::NoSuchToken,
+    ProblemKind::TokenNameTaken,     ProblemKind::TokensFailed,
 };
 
 TEST(Problem, EachKindHasItsStatusAndATypeAndTitleOfItsOwn) {
-  const int statuses[] = {400, 400, 404, 404, 404, 405, 406, 409,
-                          409, 412, 413, 415, 422, 422, 502, 507};
+  const int statuses[] = {400, 400, 404, 404, 404, 405, 406, 409, 409, 412, 413, 415, 422,
+                          422, 502, 507, 500, 401, 403, 403, 429, 403, 410, 404, 409, 500};
   std::set<std::string> types;
   std::set<std::string> titles;
   for (std::size_t i = 0; i < std::size(kAllKinds); ++i) {

@@ -11,6 +11,7 @@
 #include "service/api/openapi_document.h"
 #include "service/fans/fleet_rig.h"
 #include "service/fans/routes/fleet_events.h"
+#include "service/gate/route_access.h"
 #include "service/routes/service_router.h"
 
 namespace rotalux {
@@ -49,11 +50,12 @@ class ServiceRouterTest : public ::testing::Test {
     rig_.StartFleet();
     router_ = ServiceRouter(
         {store_, [](std::function<HttpResponse()> render, Responder respond) { respond(render()); },
-         *rig_.fleet, hub_});
+         *rig_.fleet, hub_, tokens_, [] { return std::chrono::system_clock::now(); }});
   }
 
   QTemporaryDir dir_;
   TableStore store_{dir_.filePath("tables").toStdString()};
+  TokenStore tokens_{dir_.path().toStdString()};
   testing::FleetRig rig_;
   EventHub hub_;
   FleetEvents fleetEvents_{hub_};
@@ -95,6 +97,36 @@ TEST_F(ServiceRouterTest, EveryPathPartIsADescribedParameter) {
          open = path.find('{', open + 1)) {
       const std::string name = path.substr(open + 1, path.find('}', open) - open - 1);
       EXPECT_TRUE(described.contains(name)) << path << " {" << name << "}";
+    }
+  }
+}
+
+// What an operation's security says is what the gate asks: none for the
+// open routes, a token of any scope, or one of the scope named.
+TEST_F(ServiceRouterTest, EachOperationsSecurityIsWhatTheGateAsks) {
+  const nlohmann::json document = nlohmann::json::parse(OpenApiDocument());
+  for (const Route& route : router_.Routes()) {
+    std::string method = route.method;
+    for (char& c : method) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    const nlohmann::json& operation = document["paths"][route.pattern][method];
+    const std::string where = route.method + " " + route.pattern;
+    const Access access = RouteAccess(route);
+    if (access == Access::Open) {
+      EXPECT_FALSE(operation.contains("security")) << where;
+      continue;
+    }
+    const nlohmann::json scopes = access == Access::AnyToken  ? nlohmann::json::array()
+                                  : access == Access::Read    ? nlohmann::json{"read"}
+                                  : access == Access::Content ? nlohmann::json{"content"}
+                                                              : nlohmann::json{"admin"};
+    EXPECT_EQ(operation.value("security", nlohmann::json()), (nlohmann::json{{{"bearer", scopes}}}))
+        << where;
+    for (const char* status : {"401", "403", "429"}) {
+      EXPECT_TRUE(operation["responses"].contains(status)) << where << " " << status;
+    }
+    if (operation.contains("requestBody") &&
+        operation["requestBody"]["content"].contains("application/json")) {
+      EXPECT_TRUE(operation["responses"].contains("415")) << where;
     }
   }
 }

@@ -7,6 +7,7 @@
 #include "files/message_file_loader.h"
 #include "files/message_file_parser.h"
 #include "service/api/entity_tags.h"
+#include "service/api/json_body.h"
 #include "service/api/json_response.h"
 #include "service/api/query_numbers.h"
 #include "service/api/table_body.h"
@@ -166,6 +167,9 @@ void PutLine(Fleet& fleet, const HttpRequest& request, const PathParams& params,
 }
 
 void PostSend(Fleet& fleet, const HttpRequest& request, const Responder& respond) {
+  if (std::optional<Problem> problem = NotJsonType(request, "a send")) {
+    return respond(ProblemResponse(*problem));
+  }
   const nlohmann::json body = nlohmann::json::parse(request.body, nullptr, false);
   if (body.is_discarded()) {
     return respond(ProblemResponse(Of(ProblemKind::UnreadableJson, "the body is not JSON")));

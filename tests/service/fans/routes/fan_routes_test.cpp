@@ -80,6 +80,10 @@ class FanRoutesTest : public ::testing::Test {
     return answer;
   }
 
+  std::optional<HttpResponse> PostSend(std::string body) {
+    return Call("POST", "/api/v1/send", std::move(body), {{"Content-Type", "application/json"}});
+  }
+
   std::optional<HttpResponse> PutLed(const std::string& fan, const std::string& led,
                                      std::vector<HeaderField> headers = {}) {
     headers.push_back({"Content-Type", std::string(kLedType)});
@@ -236,8 +240,7 @@ TEST_F(FanRoutesTest, SendToSeveralFansAnswersAnOutcomeEach) {
   const auto fans = Start({{}, Behaving([](FanBehaviour& b) { b.faults.silentAfter = 2; }), {}});
   const std::string led = LedOfLines(2);
   const Json table = DocumentOf(led);
-  const auto some =
-      Call("POST", "/api/v1/send", Json{{"table", table}, {"fans", {"1-3", "1-2"}}}.dump());
+  const auto some = PostSend(Json{{"table", table}, {"fans", {"1-3", "1-2"}}}.dump());
   ASSERT_TRUE(some);
   EXPECT_EQ(some->status, 502);
   const Json failed = BodyOf(some)["outcomes"];
@@ -249,8 +252,7 @@ TEST_F(FanRoutesTest, SendToSeveralFansAnswersAnOutcomeEach) {
   EXPECT_EQ(BodyOf(some)["detail"], "1 of 2 fans did not take the table");
   EXPECT_EQ(rig.transfer.Received(fans[0]), 0);
 
-  const auto good =
-      Call("POST", "/api/v1/send", Json{{"table", table}, {"fans", {"1-1", "1-3"}}}.dump());
+  const auto good = PostSend(Json{{"table", table}, {"fans", {"1-1", "1-3"}}}.dump());
   ASSERT_TRUE(good);
   EXPECT_EQ(good->status, 200);
   EXPECT_EQ(BodyOf(good)["outcomes"].size(), 2u);
@@ -269,14 +271,19 @@ TEST_F(FanRoutesTest, SendToSeveralFansAnswersAnOutcomeEach) {
   };
   for (const auto& c : refused) {
     const int before = rig.transfer.Received(fans[0]);
-    const auto response = Call("POST", "/api/v1/send", c.body.dump());
+    const auto response = PostSend(c.body.dump());
     ASSERT_TRUE(response);
     EXPECT_EQ(response->status, c.status) << c.body;
     EXPECT_EQ(rig.transfer.Received(fans[0]), before) << c.body;
   }
-  const auto notJson = Call("POST", "/api/v1/send", "{");
+  const auto notJson = PostSend("{");
   ASSERT_TRUE(notJson);
   EXPECT_EQ(notJson->status, 400);
+  const int before = rig.transfer.Received(fans[0]);
+  const auto untyped = Call("POST", "/api/v1/send", Json{{"table", table}, {"fans", "all"}}.dump());
+  ASSERT_TRUE(untyped);
+  EXPECT_EQ(untyped->status, 415);
+  EXPECT_EQ(rig.transfer.Received(fans[0]), before);
 }
 
 TEST_F(FanRoutesTest, ListShowsEachFanItsStateAndWhatItHolds) {
@@ -361,8 +368,7 @@ TEST_F(FanRoutesTest, EveryAnswerToASendCarriesTheWarningsOnItsTexts) {
       {DocumentOf(LedOfLines(1)), {"1-1"}, 200, Json::array()},
   };
   for (const auto& send : sends) {
-    const auto answer =
-        Call("POST", "/api/v1/send", Json{{"table", send.table}, {"fans", send.fans}}.dump());
+    const auto answer = PostSend(Json{{"table", send.table}, {"fans", send.fans}}.dump());
     ASSERT_TRUE(answer);
     EXPECT_EQ(answer->status, send.status) << answer->body;
     EXPECT_EQ(BodyOf(answer)["warnings"], send.warnings) << answer->body;
