@@ -25,6 +25,8 @@ constexpr std::size_t kBufferBytes = 64 * 1024;
 constexpr int kTemporaryNameTries = 100;
 // The mode bits a replaced file passes on to its successor.
 constexpr mode_t kModeBits = 07777;
+constexpr mode_t kSharedMode = 0666;
+constexpr mode_t kPrivateMode = 0600;
 
 std::string DirectoryOf(const std::string& path) {
   const std::size_t slash = path.rfind('/');
@@ -113,7 +115,8 @@ bool AtomicFile::CreateTemporary() {
   for (int attempt = 0; attempt < kTemporaryNameTries && fd_ < 0; ++attempt) {
     const std::string name = TemporaryName(directory, random);
     // 0666 under the umask: a new file gets the mode any other new file would.
-    fd_ = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0666);
+    const mode_t mode = access_ == Access::Private ? kPrivateMode : kSharedMode;
+    fd_ = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, mode);
     if (fd_ >= 0) temporary_ = name;
     if (fd_ < 0 && errno != EEXIST) return FailWithErrno();
   }
@@ -126,7 +129,9 @@ bool AtomicFile::CreateTemporary() {
   const bool givesFileBack =
       ::geteuid() == 0 && (old.st_uid != ::geteuid() || old.st_gid != ::getegid());
   if (givesFileBack && ::fchown(fd_, old.st_uid, old.st_gid) != 0) return FailWithErrno();
-  if (::fchmod(fd_, old.st_mode & kModeBits) != 0) return FailWithErrno();
+  // A private file stays private even where it replaces one others could read.
+  const mode_t mode = access_ == Access::Private ? kPrivateMode : old.st_mode & kModeBits;
+  if (::fchmod(fd_, mode) != 0) return FailWithErrno();
   return true;
 }
 
@@ -171,8 +176,9 @@ void AtomicFile::Cancel() {
   buffer_.clear();
 }
 
-std::optional<std::string> WriteFileAtomically(const std::string& path, std::string_view bytes) {
-  AtomicFile file(path);
+std::optional<std::string> WriteFileAtomically(const std::string& path, std::string_view bytes,
+                                               AtomicFile::Access access) {
+  AtomicFile file(path, access);
   if (file.Open() && file.Write(bytes) && file.Commit()) return std::nullopt;
   return file.Error();
 }

@@ -17,8 +17,14 @@ namespace rotalux {
 // Every failure is reported as one line, "PATH: cannot be written: REASON".
 class AtomicFile {
  public:
+  // Who may read the file: a shared one is made under the umask, or keeps the
+  // mode of the file it replaces; a private one (a secret key) is the owner's
+  // alone, 0600, from its first byte.
+  enum class Access { Shared, Private };
+
   // `path` is bytes, as the system names the file.
-  explicit AtomicFile(std::string path) : path_(std::move(path)) {}
+  explicit AtomicFile(std::string path, Access access = Access::Shared)
+      : path_(std::move(path)), access_(access) {}
   AtomicFile(const AtomicFile&) = delete;
   AtomicFile& operator=(const AtomicFile&) = delete;
   // A file that was not committed is removed.
@@ -46,6 +52,7 @@ class AtomicFile {
   void Cancel();
 
   std::string path_;
+  Access access_;
   // The name that is replaced: the path with its links followed.
   std::string target_;
   std::string temporary_;
@@ -55,7 +62,9 @@ class AtomicFile {
 };
 
 // Writes `bytes` to `path` with an AtomicFile. Returns the message for the user on failure.
-std::optional<std::string> WriteFileAtomically(const std::string& path, std::string_view bytes);
+std::optional<std::string> WriteFileAtomically(
+    const std::string& path, std::string_view bytes,
+    AtomicFile::Access access = AtomicFile::Access::Shared);
 
 // Removes the temporary files that writers killed mid-write (kill -9, a
 // power cut) left in `folder`, which no one else names or finishes. Only for

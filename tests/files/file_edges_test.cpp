@@ -82,6 +82,25 @@ TEST_F(FileEdges, NewFileGetsTheModeOfAnyNewFile) {
   EXPECT_EQ(status.st_mode & 07777, 0644u);
 }
 
+// A key written where a readable file stood, or where none did, under a lax umask.
+TEST_F(FileEdges, PrivateFileIsTheOwnersAloneWhetherNewOrReplacingAReadableOne) {
+  const std::string replaced = Path("replaced.pem");
+  ASSERT_TRUE(PutFile(replaced, "old"));
+  ASSERT_EQ(::chmod(replaced.c_str(), 0644), 0);
+  const mode_t mask = ::umask(0);
+  const auto fault_new = WriteFileAtomically(Path("new.pem"), "key", AtomicFile::Access::Private);
+  const auto fault_replaced = WriteFileAtomically(replaced, "key", AtomicFile::Access::Private);
+  ::umask(mask);
+  ASSERT_EQ(fault_new, std::nullopt);
+  ASSERT_EQ(fault_replaced, std::nullopt);
+  for (const std::string& path : {Path("new.pem"), replaced}) {
+    struct stat status = {};
+    ASSERT_EQ(::stat(path.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0600u) << path;
+    EXPECT_EQ(FileBytes(path), "key");
+  }
+}
+
 // As on a full disk: the write fails partway (here at a file-size limit),
 // after part of the bytes went out.
 // A writer killed mid-write leaves its temporary file; only such files go.

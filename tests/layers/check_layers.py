@@ -4,7 +4,7 @@
 The table, under the heading "## Layers", has one row per folder: the folder in
 backticks (`src/x/`, a folder inside one such as `src/x/y/`, `cli/` or `rotaluxd/`), then the
 folders it may include (also in backticks, by their path under src/: `x`, `x/y`)
-and the libraries it may use (`Qt`, `hidapi`, `udev`, `nlohmann_json`, `Boost`). A folder
+and the libraries it may use (`Qt`, `hidapi`, `udev`, `nlohmann_json`, `Boost`, `OpenSSL`). A folder
 named lets in every folder inside it that has no row of its own; a file belongs
 to the deepest row that holds it, and may always include the files of that row.
 Prints FILE:LINE: REASON for each include against the table, and for a folder of
@@ -29,6 +29,7 @@ LIBRARIES = {
     "udev": re.compile(r"^libudev\.h$"),
     "nlohmann_json": re.compile(r"^nlohmann/"),
     "Boost": re.compile(r"^boost/"),
+    "OpenSSL": re.compile(r"^openssl/"),
 }
 SOURCE_SUFFIXES = {".h", ".cpp"}
 

@@ -21,7 +21,7 @@ README = """# A tree
 | `src/device/io/` | `table` |
 | `src/platform/` | `device`, `hidapi`, `udev` |
 | `src/fakes/` | `device/io` |
-| `src/server/` | `table`, `Boost` |
+| `src/server/` | `table`, `Boost`, `OpenSSL` |
 | `src/app/` | `table`, `device`, `platform`, `Qt` |
 | `cli/` | `table`, `render`, `device`, `platform`, `fakes`, `Qt`, `nlohmann_json` |
 
@@ -38,7 +38,8 @@ GOOD = {
     "src/device/io/port.h": '#include "table/table.h"\n#include "device/io/gate.h"\n',
     "src/device/io/gate/wait.h": '#include "device/io/port.h"\n',
     "src/fakes/fan.h": '#include "device/io/port.h"\n#include "device/io/gate/wait.h"\n',
-    "src/server/listener.cpp": '#include <boost/asio/ip/tcp.hpp>\n#include "table/table.h"\n',
+    "src/server/listener.cpp": '#include <boost/asio/ip/tcp.hpp>\n#include "table/table.h"\n'
+                               '#include <openssl/ssl.h>\n',
     "src/app/window.cpp": '#include "platform/hid.h"\n#include <QWidget>\n#include "device/io/port.h"\n',
     "cli/main.cpp": '#include "commands.h"\n#include "device/qt_timer.h"\n#include <QString>\n'
                     '#include "fakes/fan.h"\n#include <nlohmann/json.hpp>\n',
@@ -88,6 +89,8 @@ class LayerCheckTest(unittest.TestCase):
              "src/app/fans.cpp:1: src/app/ may not use nlohmann_json (<nlohmann/json.hpp>)"),
             ("src/device/io/socket.cpp", "#include <boost/asio/ip/tcp.hpp>\n",
              "src/device/io/socket.cpp:1: src/device/io/ may not use Boost (<boost/asio/ip/tcp.hpp>)"),
+            ("src/render/digest.cpp", "#include <openssl/evp.h>\n",
+             "src/render/digest.cpp:1: src/render/ may not use OpenSSL (<openssl/evp.h>)"),
         ]
         for name, text, fault in cases:
             with self.subTest(name=name):
