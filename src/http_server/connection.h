@@ -1,19 +1,23 @@
 #pragma once
 
+#include <boost/asio/ip/address.hpp>
 #include <boost/asio/ip/tcp.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <boost/beast/core/flat_buffer.hpp>
+#include <boost/beast/core/stream_traits.hpp>
 #include <boost/beast/http/empty_body.hpp>
 #include <boost/beast/http/message.hpp>
 #include <boost/beast/http/parser.hpp>
 #include <boost/beast/http/serializer.hpp>
 #include <boost/beast/http/string_body.hpp>
+#include <boost/beast/ssl/ssl_stream.hpp>
 #include <chrono>
 #include <cstdint>
 #include <deque>
 #include <memory>
 #include <optional>
 #include <string>
+#include <type_traits>
 
 #include "http/http_message.h"
 #include "http_server/server_core.h"
@@ -21,27 +25,41 @@
 
 namespace rotalux {
 
-// One client's connection: it reads a request, hands it to the handler, writes
-// its answer, and only then reads the next, so pipelined requests are answered
-// in order. A streamed answer keeps the connection until either side ends it.
-class Connection : public std::enable_shared_from_this<Connection> {
- public:
-  Connection(std::shared_ptr<ServerCore> core, boost::asio::ip::tcp::socket socket);
-  ~Connection();
+using PlainStream = boost::asio::ip::tcp::socket;
+using TlsStream = boost::beast::ssl_stream<boost::asio::ip::tcp::socket>;
 
-  // Reads requests, counted against the server's limit of connections.
+// One client's connection, over a plain or a TLS stream: it reads a request,
+// hands it to the handler, writes its answer, and only then reads the next, so
+// pipelined requests are answered in order. A streamed answer keeps the
+// connection until either side ends it. A TLS connection shakes hands first,
+// within the header timeout.
+template <class Stream>
+class Connection : public LiveConnection, public std::enable_shared_from_this<Connection<Stream>> {
+ public:
+  Connection(std::shared_ptr<ServerCore> core, Stream transport);
+  ~Connection() override;
+
+  // The address it comes from, by which the limits count it.
+  const boost::asio::ip::address& PeerAddress() const { return peer_address_; }
+  // Reads requests, counted against the server's limits.
   void Start();
   // Answers 503 and closes, reading nothing.
   void Refuse();
-  // Ends the connection at once; an open stream is closed.
-  void CloseNow();
+  void CloseNow() override;
 
  private:
+  static constexpr bool kIsTls = std::is_same_v<Stream, TlsStream>;
+
+  boost::asio::ip::tcp::socket& Socket() { return boost::beast::get_lowest_layer(transport_); }
+
   using Parser = boost::beast::http::request_parser<boost::beast::http::string_body>;
   using Response = boost::beast::http::response<boost::beast::http::string_body>;
   using StreamHead = boost::beast::http::response<boost::beast::http::empty_body>;
   using StreamHeadWriter = boost::beast::http::response_serializer<boost::beast::http::empty_body>;
 
+  // Calls `next` once a TLS connection has shaken hands, at once on a plain one.
+  void Handshake(void (Connection::*next)());
+  void AnswerTooManyClients();
   void AwaitRequest();
   void ReadHeader();
   void OnHeader(boost::system::error_code error);
@@ -64,11 +82,12 @@ class Connection : public std::enable_shared_from_this<Connection> {
   void ReadFailed(boost::system::error_code error);
 
   std::shared_ptr<ServerCore> core_;
-  boost::asio::ip::tcp::socket socket_;
+  Stream transport_;
   boost::asio::steady_timer timer_;
   std::uint64_t timer_generation_ = 0;
   boost::beast::flat_buffer buffer_;
   std::optional<Parser> parser_;
+  boost::asio::ip::address peer_address_;
   std::string peer_;
   bool counted_ = false;
   bool closed_ = false;
@@ -89,5 +108,8 @@ class Connection : public std::enable_shared_from_this<Connection> {
   bool writing_piece_ = false;
   char discard_[512];
 };
+
+extern template class Connection<PlainStream>;
+extern template class Connection<TlsStream>;
 
 }  // namespace rotalux

@@ -21,23 +21,33 @@ namespace {
 // freed, so the next try waits this long.
 constexpr std::chrono::milliseconds kAcceptRetryPause{100};
 
-void Accept(const std::shared_ptr<ServerCore>& core, tcp::acceptor& acceptor) {
-  acceptor.async_accept([core, &acceptor](error_code error, tcp::socket socket) {
+template <class Stream>
+void Serve(const std::shared_ptr<ServerCore>& core, Stream stream) {
+  auto connection = std::make_shared<Connection<Stream>>(core, std::move(stream));
+  if (core->serving.Admits(connection->PeerAddress())) {
+    connection->Start();
+  } else {
+    connection->Refuse();
+  }
+}
+
+void Accept(const std::shared_ptr<ServerCore>& core, tcp::acceptor& acceptor,
+            const std::shared_ptr<asio::ssl::context>& tls) {
+  acceptor.async_accept([core, &acceptor, tls](error_code error, tcp::socket socket) {
     if (core->stopped || error == asio::error::operation_aborted) return;
     if (error) {
       auto pause = std::make_shared<asio::steady_timer>(core->io, kAcceptRetryPause);
-      pause->async_wait([core, &acceptor, pause](error_code) {
-        if (!core->stopped) Accept(core, acceptor);
+      pause->async_wait([core, &acceptor, tls, pause](error_code) {
+        if (!core->stopped) Accept(core, acceptor, tls);
       });
       return;
     }
-    auto connection = std::make_shared<Connection>(core, std::move(socket));
-    if (core->serving >= core->settings.max_connections) {
-      connection->Refuse();
+    if (tls) {
+      Serve(core, TlsStream(std::move(socket), *tls));
     } else {
-      connection->Start();
+      Serve(core, std::move(socket));
     }
-    Accept(core, acceptor);
+    Accept(core, acceptor, tls);
   });
 }
 
@@ -68,14 +78,15 @@ HttpServer::~HttpServer() {
   Stop();
 }
 
-std::optional<ListenFault> HttpServer::Listen(const std::vector<tcp::endpoint>& endpoints) {
+std::optional<ListenFault> HttpServer::Listen(const std::vector<tcp::endpoint>& endpoints,
+                                              std::shared_ptr<asio::ssl::context> tls) {
   std::vector<std::unique_ptr<tcp::acceptor>> opened;
   for (const tcp::endpoint& endpoint : endpoints) {
     opened.push_back(std::make_unique<tcp::acceptor>(core_->io));
     if (auto fault = Open(*opened.back(), endpoint)) return fault;
   }
   for (auto& acceptor : opened) {
-    Accept(core_, *acceptor);
+    Accept(core_, *acceptor, tls);
     core_->acceptors.push_back(std::move(acceptor));
   }
   return std::nullopt;
@@ -99,7 +110,7 @@ void HttpServer::Stop() {
   }
   // Closing a connection takes it out of the set.
   const auto connections = core_->connections;
-  for (Connection* connection : connections) connection->CloseNow();
+  for (LiveConnection* connection : connections) connection->CloseNow();
 }
 
 }  // namespace rotalux

@@ -2,6 +2,7 @@
 
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/ssl/context.hpp>
 #include <memory>
 #include <optional>
 #include <string>
@@ -20,7 +21,7 @@ struct ListenFault {
   std::string reason;
 };
 
-// The socket layer: HTTP/1.1 on TCP, every request read whole and within the
+// The socket layer: HTTP/1.1 on TCP, plain or in TLS, every request read whole and within the
 // settings' limits before `handler` sees it, and the answers written in the
 // order their requests came. It knows no routes. It lives on its owner's
 // io_context, whose one thread calls the handler and must call the responders.
@@ -33,7 +34,10 @@ class HttpServer {
 
   // Listens on every endpoint, or on none of them: the first that cannot be
   // bound is named. Called again, it adds endpoints (a port 0 is chosen afresh).
-  std::optional<ListenFault> Listen(const std::vector<boost::asio::ip::tcp::endpoint>& endpoints);
+  // With `tls` (a server context, as ServerTlsContext makes), these endpoints
+  // speak TLS alone; without, plain HTTP.
+  std::optional<ListenFault> Listen(const std::vector<boost::asio::ip::tcp::endpoint>& endpoints,
+                                    std::shared_ptr<boost::asio::ssl::context> tls = nullptr);
   // Where it listens, with the ports chosen for port 0.
   std::vector<boost::asio::ip::tcp::endpoint> LocalEndpoints() const;
   // Closes the listeners and every connection, each open stream closed, so

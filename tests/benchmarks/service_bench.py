@@ -37,6 +37,9 @@ IDLE_CPU_BUDGET = 0.001
 # then be.
 IDLE_CONNECTIONS = 1000
 IDLE_CONNECTIONS_MIB = 20
+# The service's connections from one address at once; the idle connections come
+# from as many addresses of 127.0.0.0/8 as they need.
+CONNECTIONS_PER_ADDRESS = 64
 # Descriptors the bench and the service each need beyond the connections.
 SPARE_DESCRIPTORS = 64
 
@@ -180,10 +183,10 @@ def fans_list_figures(build, http_figures, repetitions, seconds):
                             "rotaluxd: GET /api/v1/fans")
 
 
-def _ask(port, request):
-    """A connection that has sent `request`, and the answer's head with what of its
-    body came with it, up to 64 KiB."""
-    connection = socket.create_connection(("127.0.0.1", port), REQUEST_S)
+def _ask(port, request, source="127.0.0.1"):
+    """A connection from `source` that has sent `request`, and the answer's head with
+    what of its body came with it, up to 64 KiB."""
+    connection = socket.create_connection(("127.0.0.1", port), REQUEST_S, (source, 0))
     connection.sendall(request)
     answer = b""
     while b"\r\n\r\n" not in answer and len(answer) < 65536:
@@ -224,9 +227,10 @@ def idle_cpu_figure(build, figure, seconds):
                   "the budget, 0.1 % of a core", IDLE_CPU_BUDGET, "core")
 
 
-def _hold_idle_connection(port):
-    """A connection that has had one answer and is kept open, idle."""
-    held, head, body = _ask(port, b"GET /api/v1/fans HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n")
+def _hold_idle_connection(port, source):
+    """A connection from `source` that has had one answer and is kept open, idle."""
+    held, head, body = _ask(port, b"GET /api/v1/fans HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n",
+                            source)
     length = re.search(rb"\r\ncontent-length:\s*(\d+)", head, re.I)
     if not head.startswith(b"HTTP/1.1 200") or not length:
         held.close()
@@ -248,8 +252,9 @@ def connections_rss_figure(build, figure):
         idle = _rss(pid)
         held = []
         try:
-            for _ in range(IDLE_CONNECTIONS):
-                held.append(_hold_idle_connection(service.port))
+            for index in range(IDLE_CONNECTIONS):
+                source = f"127.0.1.{1 + index // CONNECTIONS_PER_ADDRESS}"
+                held.append(_hold_idle_connection(service.port, source))
             loaded = _rss(pid)
         finally:
             for connection in held:

@@ -319,6 +319,82 @@ TEST_F(HttpServerTest, RefusesAConnectionBeyondTheLimitWith503) {
   EXPECT_EQ(served->body, "GET /third ");
 }
 
+// Connections made one after another, each kept open once served, from the
+// addresses given; a stream is one of them.
+struct LimitCase {
+  std::string what;
+  std::size_t total;
+  std::size_t per_address;
+  std::vector<std::string> exempt;
+  struct Connection {
+    std::string from;
+    std::string target;
+    int status;
+  };
+  std::vector<Connection> connections;
+};
+
+class ConnectionLimits : public HttpServerTest, public ::testing::WithParamInterface<LimitCase> {};
+
+TEST_P(ConnectionLimits, RefuseTheConnectionBeyondEitherLimitWith503AndTellWhom) {
+  const LimitCase& c = GetParam();
+  HttpServerSettings settings;
+  settings.max_connections = c.total;
+  settings.max_connections_per_address = c.per_address;
+  for (const std::string& address : c.exempt) {
+    settings.exempt_from_per_address_limit.push_back(asio::ip::make_address(address));
+  }
+  std::mutex refused_mutex;
+  std::vector<std::string> refused;
+  settings.on_refused = [&](const std::string& peer, int status) {
+    const std::lock_guard lock(refused_mutex);
+    refused.push_back(peer + " " + std::to_string(status));
+  };
+  Start(settings);
+  std::vector<std::unique_ptr<TestClient>> open;
+  std::vector<std::string> expected_refused;
+  for (const auto& connection : c.connections) {
+    SCOPED_TRACE(connection.from + " " + connection.target);
+    open.push_back(
+        std::make_unique<TestClient>(endpoint_, asio::ip::make_address(connection.from)));
+    open.back()->Send(Request("GET", connection.target));
+    EXPECT_EQ(open.back()->ReadHead().status, connection.status);
+    if (connection.status == 503) expected_refused.push_back(connection.from + " 503");
+  }
+  const std::lock_guard lock(refused_mutex);
+  EXPECT_EQ(refused, expected_refused);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    ByAddressAndInAll, ConnectionLimits,
+    ::testing::Values(
+        LimitCase{"PerAddress",
+                  10,
+                  2,
+                  {},
+                  {{"127.0.0.1", "/a", 200},
+                   {"127.0.0.1", "/b", 200},
+                   {"127.0.0.1", "/c", 503},
+                   {"127.0.0.2", "/d", 200}}},
+        LimitCase{
+            "StreamsCount", 10, 1, {}, {{"127.0.0.1", "/stream", 200}, {"127.0.0.1", "/a", 503}}},
+        LimitCase{"ExemptAddressKeepsOnlyTheTotal",
+                  4,
+                  1,
+                  {"127.0.0.1"},
+                  {{"127.0.0.1", "/a", 200},
+                   {"127.0.0.1", "/b", 200},
+                   {"127.0.0.1", "/stream", 200},
+                   {"127.0.0.2", "/c", 200},
+                   {"127.0.0.2", "/d", 503},
+                   {"127.0.0.1", "/e", 503}}},
+        LimitCase{"TotalOverAddresses",
+                  2,
+                  2,
+                  {},
+                  {{"127.0.0.1", "/a", 200}, {"127.0.0.2", "/b", 200}, {"127.0.0.3", "/c", 503}}}),
+    [](const ::testing::TestParamInfo<LimitCase>& info) { return info.param.what; });
+
 TEST_F(HttpServerTest, StreamsPiecesAsChunksUntilTheClientGoes) {
   Start();
   TestClient client(endpoint_);

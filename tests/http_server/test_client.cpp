@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
+#include <utility>
 
 namespace rotalux::test {
 
@@ -30,9 +31,16 @@ std::string ClientResponse::Field(const std::string& name) const {
   return found == headers.end() ? std::string() : found->second;
 }
 
-TestClient::TestClient(const boost::asio::ip::tcp::endpoint& server) {
+TestClient::TestClient(const boost::asio::ip::tcp::endpoint& server,
+                       const std::optional<boost::asio::ip::address>& from) {
   fd_ = ::socket(server.address().is_v6() ? AF_INET6 : AF_INET, SOCK_STREAM, 0);
   if (fd_ < 0) throw std::runtime_error("socket: " + std::string(std::strerror(errno)));
+  if (from) {
+    const boost::asio::ip::tcp::endpoint source(*from, 0);
+    if (::bind(fd_, static_cast<const sockaddr*>(source.data()), source.size()) != 0) {
+      throw std::runtime_error("bind: " + std::string(std::strerror(errno)));
+    }
+  }
   timeval timeout{kReadTimeoutSeconds, 0};
   ::setsockopt(fd_, SOL_SOCKET, SO_RCVTIMEO, &timeout, sizeof timeout);
   ::setsockopt(fd_, SOL_SOCKET, SO_SNDTIMEO, &timeout, sizeof timeout);
@@ -133,6 +141,12 @@ ClientResponse TestClient::Read(bool to_head) {
 
 bool TestClient::SeesClose() {
   return buffer_.empty() && !Fill();
+}
+
+std::string TestClient::ReadToClose() {
+  while (Fill()) {
+  }
+  return std::exchange(buffer_, {});
 }
 
 std::string Request(std::string_view method, std::string_view target, std::string_view body) {

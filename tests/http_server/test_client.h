@@ -2,6 +2,7 @@
 
 #include <boost/asio/ip/tcp.hpp>
 #include <map>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,7 +23,9 @@ struct ClientResponse {
 // the test instead of hanging it.
 class TestClient {
  public:
-  explicit TestClient(const boost::asio::ip::tcp::endpoint& server);
+  // From `from` when given (127.0.0.2, say), else the address the system picks.
+  explicit TestClient(const boost::asio::ip::tcp::endpoint& server,
+                      const std::optional<boost::asio::ip::address>& from = std::nullopt);
   ~TestClient();
   TestClient(const TestClient&) = delete;
   TestClient& operator=(const TestClient&) = delete;
@@ -40,6 +43,8 @@ class TestClient {
   std::string ReadChunk();
   // Whether the server closed the connection with nothing more sent.
   bool SeesClose();
+  // Whatever the server sends until it closes the connection.
+  std::string ReadToClose();
 
  private:
   std::string Line();
