@@ -116,4 +116,14 @@ std::optional<std::string> FingerprintOfPem(std::string_view pem) {
   return fingerprint;
 }
 
+std::variant<std::string, CertificateFault> ReadCertificateFingerprint(const std::string& path) {
+  auto pem = ReadPem(path);
+  if (auto* fault = std::get_if<CertificateFault>(&pem)) return *fault;
+  std::optional<std::string> fingerprint = FingerprintOfPem(std::get<std::string>(pem));
+  if (!fingerprint) {
+    return CertificateFault{path, CertificateProblem::NotPem, "is not a PEM certificate"};
+  }
+  return std::move(*fingerprint);
+}
+
 }  // namespace rotalux

@@ -44,5 +44,7 @@ std::variant<CertificatePair, CertificateFault> ReadCertificatePair(
 std::string FingerprintOfDer(std::string_view der);
 // The fingerprint of the first certificate in a PEM text; none if there is none.
 std::optional<std::string> FingerprintOfPem(std::string_view pem);
+// The fingerprint of the certificate in the file at `path`, as a status shows it.
+std::variant<std::string, CertificateFault> ReadCertificateFingerprint(const std::string& path);
 
 }  // namespace rotalux

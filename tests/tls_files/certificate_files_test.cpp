@@ -124,6 +124,9 @@ TEST_F(CertificateFiles, MadeCertificateNamesTheHostAndAddressesForTenYearsWithA
   ASSERT_TRUE(std::holds_alternative<CertificatePair>(pair));
   EXPECT_EQ(std::get<CertificatePair>(pair).certificate_pem, pem);
   EXPECT_NE(FingerprintOfPem(pem), FingerprintOfPem(FileBytes(Path("b.crt"))));
+  const auto fingerprint = ReadCertificateFingerprint(Path("a.crt"));
+  ASSERT_TRUE(std::holds_alternative<std::string>(fingerprint));
+  EXPECT_EQ(std::get<std::string>(fingerprint), FingerprintOfPem(pem));
 }
 
 TEST_F(CertificateFiles, WhatCannotBeMadeIsSaidAndNamed) {
@@ -145,6 +148,17 @@ TEST_F(CertificateFiles, WhatCannotBeMadeIsSaidAndNamed) {
     const auto said = MakeSelfSignedCertificate(c.subject, Path(c.certificate), Path("c.key"));
     ASSERT_TRUE(said);
     EXPECT_NE(said->find(c.said), std::string::npos) << *said;
+  }
+}
+
+TEST_F(CertificateFiles, AFingerprintIsReadOnlyFromACertificate) {
+  Make("a");
+  for (const std::string name : {"none.crt", "a.key"}) {
+    SCOPED_TRACE(name);
+    const auto read = ReadCertificateFingerprint(Path(name));
+    ASSERT_TRUE(std::holds_alternative<CertificateFault>(read));
+    EXPECT_EQ(std::get<CertificateFault>(read).problem,
+              name == "a.key" ? CertificateProblem::NotPem : CertificateProblem::Missing);
   }
 }
 
