@@ -9,6 +9,7 @@
 #include "server_certificate.h"
 #include "service/auth/token_store.h"
 #include "service/fans/held_table.h"
+#include "utc_time/utc_time.h"
 #include "service_lock.h"
 
 namespace rotalux::daemon {

@@ -30,10 +30,27 @@ std::optional<std::size_t> BodyLimitOf(const HttpRequest& head) {
   return picture ? std::optional<std::size_t>(kMostPictureBodyBytes) : std::nullopt;
 }
 
-HttpServerSettings ServerSettings(std::optional<std::size_t> maxConnections) {
+HttpServerSettings ServerSettings(const DaemonOptions& options) {
   HttpServerSettings settings;
   settings.body_limit = BodyLimitOf;
-  if (maxConnections) settings.max_connections = *maxConnections;
+  if (options.maxConnections) settings.max_connections = *options.maxConnections;
+  if (options.maxConnectionsPerAddress) {
+    settings.max_connections_per_address = *options.maxConnectionsPerAddress;
+  }
+  // Every client comes through the proxies.
+  settings.exempt_from_per_address_limit = options.trustedProxies;
+  settings.on_refused = [](const std::string& peer, int status) {
+    LogLine(RequestLogLine({"-", "-", status, {}, {}, peer}));
+  };
+  return settings;
+}
+
+GateSettings GateSettingsOf(const DaemonOptions& options) {
+  GateSettings settings;
+  for (const auto& proxy : options.trustedProxies) {
+    settings.trustedProxies.push_back(proxy.to_string());
+  }
+  settings.publicOrigin = options.publicUrl;
   return settings;
 }
 
@@ -44,27 +61,30 @@ std::string Under(const std::string& folder, const char* name) {
 }  // namespace
 
 DaemonService::DaemonService(boost::asio::io_context& io, ServiceFans& fans,
-                             const std::string& stateDir, std::optional<std::size_t> maxConnections)
+                             const std::string& stateDir, const DaemonOptions& options,
+                             std::shared_ptr<boost::asio::ssl::context> tls)
     : io_(io),
       fans_(fans),
       stateDir_(stateDir),
       store_(Under(stateDir, kTablesFolder)),
       tokens_(stateDir),
       worker_(io),
+      gateSettings_(GateSettingsOf(options)),
+      tls_(std::move(tls)),
       server_(
           io,
-          // Requests are read only once the loop runs, after Start has made the router.
+          // Requests are read only once the loop runs, after Start has made the gate.
           [this](HttpRequest request, Responder respond) {
-            router_->Handle(request, std::move(respond));
+            gate_->Handle(std::move(request), std::move(respond));
           },
-          ServerSettings(maxConnections)),
+          ServerSettings(options)),
       heartbeat_(io) {}
 
 DaemonService::~DaemonService() = default;
 
 std::optional<ListenFault> DaemonService::Start(
     const std::vector<boost::asio::ip::tcp::endpoint>& endpoints) {
-  if (std::optional<ListenFault> fault = server_.Listen(endpoints)) return fault;
+  if (std::optional<ListenFault> fault = server_.Listen(endpoints, tls_)) return fault;
   // What a kill mid-write left; the address held, no other service runs here.
   for (const char* folder : {kTablesFolder, kHeldFolder}) {
     for (const std::string& fault : RemoveLeftTemporaries(Under(stateDir_, folder))) {
@@ -99,6 +119,13 @@ std::optional<ListenFault> DaemonService::Start(
   });
   router_.emplace(ServiceRouter({store_, worker_.Runner(), *fleet_, hub_, tokens_,
                                  [] { return std::chrono::system_clock::now(); }}));
+  gate_.emplace(RequestGate::Parts{
+      .router = *router_,
+      .check = [this](std::string_view token) { return tokens_.Check(token); },
+      .clock = [] { return std::chrono::steady_clock::now(); },
+      .log = [](const RequestRecord& record) { LogLine(RequestLogLine(record)); },
+      .settings = gateSettings_,
+  });
   fleet_->Start();
   LogNotices();
   AwaitHeartbeat();

@@ -2,13 +2,16 @@
 
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/ssl/context.hpp>
 #include <boost/asio/steady_timer.hpp>
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "asio_node_watch.h"
+#include "daemon_options.h"
 #include "fleet_listeners.h"
 #include "http_server/http_server.h"
 #include "render_worker.h"
@@ -17,21 +20,24 @@
 #include "service/events/event_hub.h"
 #include "service/fans/fleet.h"
 #include "service/fans/routes/fleet_events.h"
+#include "service/gate/request_gate.h"
 #include "service/store/table_store.h"
 #include "service_fans.h"
 #include "transfer/session/usb_timer.h"
 
 namespace rotalux::daemon {
 
-// The service on its one io_context: the server with the router as its
-// handler, the fleet on the fans, the stored tables and held records under
+// The service on its one io_context: the server with the gate and the router
+// behind it as its handler, the fleet on the fans, the stored tables and held records under
 // the state folder, the renders on their worker, and the events' heartbeat.
-// What goes wrong while it runs is written to stderr, one line each.
+// Each request, and what goes wrong while it runs, is written to stderr, one
+// line each.
 class DaemonService {
  public:
-  // At most `maxConnections` open at once; none: the socket layer's default.
+  // With the options' limits and proxies; the endpoints speak TLS with `tls`
+  // when it is given.
   DaemonService(boost::asio::io_context& io, ServiceFans& fans, const std::string& stateDir,
-                std::optional<std::size_t> maxConnections);
+                const DaemonOptions& options, std::shared_ptr<boost::asio::ssl::context> tls);
   ~DaemonService();
   DaemonService(const DaemonService&) = delete;
   DaemonService& operator=(const DaemonService&) = delete;
@@ -62,6 +68,9 @@ class DaemonService {
   std::optional<Fleet> fleet_;
   RenderWorker worker_;
   std::optional<Router> router_;
+  GateSettings gateSettings_;
+  std::optional<RequestGate> gate_;
+  std::shared_ptr<boost::asio::ssl::context> tls_;
   HttpServer server_;
   boost::asio::steady_timer heartbeat_;
 };

@@ -6,7 +6,7 @@
 #include "service/api/entity_tags.h"
 #include "service/api/json_response.h"
 #include "service/api/problem.h"
-#include "service/api/rfc3339.h"
+#include "utc_time/utc_time.h"
 #include "service/api/table_body.h"
 
 namespace rotalux {
@@ -48,7 +48,7 @@ void GetList(const TableStore& store, Responder respond) {
     if (read.result != StoredRead::Result::Found) continue;
     tables.push_back({{"name", entry.name},
                       {"digest", TableDigest(read.file)},
-                      {"modified", Rfc3339(entry.modified)}});
+                      {"modified", Rfc3339Utc(entry.modified)}});
   }
   respond(JsonResponse(200, {{"tables", tables}}));
 }

@@ -5,7 +5,7 @@
 #include <set>
 
 #include "service/auth/token_name.h"
-#include "service/auth/utc_time.h"
+#include "utc_time/utc_time.h"
 
 namespace rotalux {
 

@@ -9,7 +9,7 @@
 #include "service/auth/secret.h"
 #include "service/auth/state_files.h"
 #include "service/auth/token_name.h"
-#include "service/auth/utc_time.h"
+#include "utc_time/utc_time.h"
 
 namespace rotalux {
 

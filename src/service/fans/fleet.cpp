@@ -8,6 +8,7 @@
 #include "files/atomic_file.h"
 #include "files/regular_file.h"
 #include "service/fans/fan_id.h"
+#include "utc_time/utc_time.h"
 
 namespace rotalux {
 namespace {

@@ -29,15 +29,6 @@ bool IsDigest(std::string_view text) {
 
 }  // namespace
 
-std::string Rfc3339Utc(std::chrono::system_clock::time_point time) {
-  const std::time_t seconds = std::chrono::system_clock::to_time_t(time);
-  std::tm utc{};
-  gmtime_r(&seconds, &utc);
-  char text[32];
-  std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S+00:00", &utc);
-  return text;
-}
-
 std::string HeldRecordBytes(const Holding& holding) {
   std::string bytes(kRecordHead);
   if (holding.unknown) return bytes += kUnknownLine;

@@ -29,8 +29,6 @@ struct Holding {
   bool operator==(const Holding&) const = default;
 };
 
-std::string Rfc3339Utc(std::chrono::system_clock::time_point time);
-
 // The record of what a fan holds, as its file keeps it.
 std::string HeldRecordBytes(const Holding& holding);
 

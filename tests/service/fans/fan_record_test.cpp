@@ -4,6 +4,7 @@
 
 #include "service/fans/fan_id.h"
 #include "service/fans/held_table.h"
+#include "utc_time/utc_time.h"
 
 namespace rotalux {
 namespace {
@@ -33,8 +34,8 @@ TEST(HeldRecord, KeepsWhatAFanHoldsByteForByte) {
   const Holding cases[] = {
       Holding{},
       Holding{.unknown = true},
-      Holding{HeldTable{std::string(64, 'a'), "2026-12-16T09:00:00+00:00", led}},
-      Holding{HeldTable{std::string(64, '0'), "2026-12-16T09:00:00+00:00", ""}},
+      Holding{HeldTable{std::string(64, 'a'), "2026-12-16T09:00:00Z", led}},
+      Holding{HeldTable{std::string(64, '0'), "2026-12-16T09:00:00Z", ""}},
   };
   for (const Holding& holding : cases) {
     const auto read = ReadHeldRecord(HeldRecordBytes(holding));
@@ -46,7 +47,7 @@ TEST(HeldRecord, KeepsWhatAFanHoldsByteForByte) {
 TEST(HeldRecord, RecordCutShortOrForeignNamesItsLine) {
   const std::string head = "rotalux-held/1\n";
   const std::string digest = "digest " + std::string(64, 'f') + "\n";
-  const std::string at = "at 2026-12-16T09:00:00+00:00\n";
+  const std::string at = "at 2026-12-16T09:00:00Z\n";
   const struct {
     std::string bytes;
     const char* fault;
@@ -74,8 +75,8 @@ TEST(HeldRecord, TimeIsRfc3339InUtcWithItsOffset) {
   using namespace std::chrono;
   EXPECT_EQ(Rfc3339Utc(sys_days{year{2026} / 12 / 16} + hours(23) + minutes(5) + seconds(9) +
                        milliseconds(999)),
-            "2026-12-16T23:05:09+00:00");
-  EXPECT_EQ(Rfc3339Utc(system_clock::time_point{}), "1970-01-01T00:00:00+00:00");
+            "2026-12-16T23:05:09Z");
+  EXPECT_EQ(Rfc3339Utc(system_clock::time_point{}), "1970-01-01T00:00:00Z");
 }
 
 }  // namespace

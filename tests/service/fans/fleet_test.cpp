@@ -68,7 +68,7 @@ TEST_F(FleetTest, SentTableIsTakenRecordedAndToldInOrder) {
   EXPECT_EQ(rig.listener.lines.front(), "progress 1-1 1 of " + std::to_string(reports));
   EXPECT_EQ(rig.listener.Milestones(),
             (Lines{"ended 1-1 done " + table.digest, "held 1-1 " + table.digest}));
-  const HeldTable held{table.digest, "2026-12-16T09:00:00+00:00", table.led};
+  const HeldTable held{table.digest, "2026-12-16T09:00:00Z", table.led};
   EXPECT_EQ(rig.fleet->Fan("1-1")->holding, Holding{held});
   EXPECT_EQ(rig.fleet->Fan("1-1")->state, FanState::Ready);
 }

@@ -8,7 +8,7 @@
 #include "service/api/json_body.h"
 #include "service/api/json_response.h"
 #include "service/api/problem.h"
-#include "service/api/rfc3339.h"
+#include "utc_time/utc_time.h"
 
 namespace rotalux {
 
@@ -151,7 +151,7 @@ void MakeCode(TokenStore& tokens, const WallClock& now, const HttpRequest& reque
   if (const AuthFault* fault = std::get_if<AuthFault>(&made)) return respond(FaultResponse(*fault));
   const NewPairingCode& code = std::get<NewPairingCode>(made);
   respond(SecretResponse(
-      {{"code", code.code}, {"scope", ScopeName(code.scope)}, {"expires", Rfc3339(code.expires)}}));
+      {{"code", code.code}, {"scope", ScopeName(code.scope)}, {"expires", Rfc3339Utc(code.expires)}}));
 }
 
 void Pair(TokenStore& tokens, const WallClock& now, const HttpRequest& request,

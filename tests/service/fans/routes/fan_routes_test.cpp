@@ -296,7 +296,7 @@ TEST_F(FanRoutesTest, ListShowsEachFanItsStateAndWhatItHolds) {
   EXPECT_EQ(fans[0]["id"], "1-1");
   EXPECT_EQ(fans[0]["port"], "1-1");
   EXPECT_EQ(fans[0]["state"], "ready");
-  EXPECT_EQ(fans[0]["holds"]["at"], "2026-12-16T09:00:00+00:00");
+  EXPECT_EQ(fans[0]["holds"]["at"], "2026-12-16T09:00:00Z");
   EXPECT_EQ(fans[0]["holds"]["digest"].get<std::string>().size(), 64u);
   EXPECT_EQ(fans[1]["state"], "cannot-open");
   EXPECT_EQ(fans[1]["reason"], "Permission denied");

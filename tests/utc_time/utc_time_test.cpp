@@ -1,4 +1,4 @@
-#include "service/auth/utc_time.h"
+#include "utc_time/utc_time.h"
 
 #include <gtest/gtest.h>
 
