@@ -16,7 +16,7 @@ enum class AdminAction { CreateToken, ListTokens, RevokeToken, Pair, Status };
 // rotaluxd token create|list|revoke, rotaluxd pair, rotaluxd status.
 struct AdminCommand {
   AdminAction action = AdminAction::Status;
-  std::string name;   // the token's, to create or revoke
+  std::string name;           // the token's, to create or revoke
   Scope scope = Scope::Read;  // the new token's or the code's
   std::optional<std::string> stateDir;
   std::optional<std::string> configFile;

@@ -9,8 +9,8 @@
 #include "server_certificate.h"
 #include "service/auth/token_store.h"
 #include "service/fans/held_table.h"
-#include "utc_time/utc_time.h"
 #include "service_lock.h"
+#include "utc_time/utc_time.h"
 
 namespace rotalux::daemon {
 
@@ -70,8 +70,8 @@ int RunAdminCommand(const AdminCommand& command, const DaemonOptions& options,
       std::variant<std::vector<TokenRecord>, AuthFault> listed = tokens.List();
       if (const auto* fault = std::get_if<AuthFault>(&listed)) return Failure(fault->detail);
       for (const TokenRecord& record : std::get<std::vector<TokenRecord>>(listed)) {
-        std::printf("%s\t%s\t%s\n", record.name.c_str(), std::string(ScopeName(record.scope)).c_str(),
-                    record.created.c_str());
+        std::printf("%s\t%s\t%s\n", record.name.c_str(),
+                    std::string(ScopeName(record.scope)).c_str(), record.created.c_str());
       }
       return std::fflush(stdout) == 0 ? kExitOk : kExitFailure;
     }
@@ -85,8 +85,9 @@ int RunAdminCommand(const AdminCommand& command, const DaemonOptions& options,
       std::variant<NewPairingCode, AuthFault> made = tokens.MakePairingCode(command.scope, now);
       if (const auto* fault = std::get_if<AuthFault>(&made)) return Failure(fault->detail);
       const NewPairingCode& code = std::get<NewPairingCode>(made);
-      Say("a code for a " + std::string(ScopeName(code.scope)) + " token, for one POST /api/v1/pair until " +
-          Rfc3339Utc(code.expires) + "; it is shown this once");
+      Say("a code for a " + std::string(ScopeName(code.scope)) +
+          " token, for one POST /api/v1/pair until " + Rfc3339Utc(code.expires) +
+          "; it is shown this once");
       return PrintSecret(code.code);
     }
     case AdminAction::Status:

@@ -1,8 +1,8 @@
 #include "daemon_options.h"
 
+#include <algorithm>
 #include <boost/asio/ip/address.hpp>
 #include <boost/system/error_code.hpp>
-#include <algorithm>
 #include <cstddef>
 #include <set>
 #include <string_view>
@@ -25,13 +25,23 @@ constexpr std::size_t kLongestConfigFile = 64 * 1024;
 
 // The options that take a value, and those a config file may give.
 const std::set<std::string, std::less<>> kValued = {
-    "--listen",      "--state-dir",      "--config",        "--tls-cert",
-    "--tls-key",     "--trusted-proxy",  "--public-url",    "--max-connections",
-    "--max-connections-per-address",    "--simulated-fan", "--simulated-fan-record"};
+    "--listen",
+    "--state-dir",
+    "--config",
+    "--tls-cert",
+    "--tls-key",
+    "--trusted-proxy",
+    "--public-url",
+    "--max-connections",
+    "--max-connections-per-address",
+    "--simulated-fan",
+    "--simulated-fan-record",
+};
 const std::set<std::string, std::less<>> kInConfigFile = {
-    "listen",      "state-dir",  "tls-cert",        "tls-key",
-    "insecure-plain-http",       "trusted-proxy",   "public-url",
-    "max-connections",           "max-connections-per-address"};
+    "listen",     "state-dir",           "tls-cert",
+    "tls-key",    "insecure-plain-http", "trusted-proxy",
+    "public-url", "max-connections",     "max-connections-per-address",
+};
 
 std::string Quoted(std::string_view text) {
   // Appended: GCC 12 warns falsely of "'" + string with optimisation.
@@ -104,7 +114,6 @@ std::variant<SimulatedFanOption, std::string> ReadSimulatedFan(const std::string
   return fan;
 }
 
-
 // "https://host[:port]" with nothing after but a '/': the origin browsers
 // send, or why not.
 std::optional<std::string> PublicUrlFault(const std::string& url) {
@@ -165,9 +174,8 @@ std::optional<std::string> TakeOption(DaemonOptions& options, const std::string&
     }
     options.simulatedFans.push_back(std::move(std::get<SimulatedFanOption>(fan)));
   } else if (option == "--max-connections" || option == "--max-connections-per-address") {
-    std::optional<std::size_t>& count = option == "--max-connections"
-                                            ? options.maxConnections
-                                            : options.maxConnectionsPerAddress;
+    std::optional<std::size_t>& count =
+        option == "--max-connections" ? options.maxConnections : options.maxConnectionsPerAddress;
     if (auto fault = once(count)) return fault;
     if (auto fault = ReadCount(option, value, count)) return fault;
   } else {

@@ -156,8 +156,7 @@ int Serve(const DaemonOptions& options) {
   const OffscreenGui gui(kProgram);
   boost::asio::io_context io;
   ServiceFans fans(io, options);
-  DaemonService service(io, fans, state, options,
-                        certificate ? certificate->context : nullptr);
+  DaemonService service(io, fans, state, options, certificate ? certificate->context : nullptr);
   if (const std::optional<ListenFault> fault = service.Start(options.listen)) {
     return Failure("cannot listen on " + fault->address + ": " + fault->reason);
   }

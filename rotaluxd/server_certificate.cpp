@@ -75,7 +75,7 @@ std::variant<ServerCertificate, std::string> LoadServerCertificate(const DaemonO
 }
 
 std::string CertificateLine(const ServerCertificate& certificate) {
-  const std::string kind = certificate.madeNow ? " (self-signed, made now)"
+  const std::string kind = certificate.madeNow   ? " (self-signed, made now)"
                            : certificate.ownMade ? " (self-signed)"
                                                  : "";
   return "TLS certificate " + ShownPath(certificate.path) + kind + ", SHA-256 fingerprint " +

@@ -73,7 +73,8 @@ TEST(DaemonOptionsTest, ArgumentListsAndWhatTheyComeTo) {
        "listen 127.0.0.1:8466 [::1]:8466; fan " + std::string(32, 'z')},
       {{"--max-connections", "1", "--listen", "[::1]:0"}, "listen [::1]:0; at most 1"},
       {{"--max-connections", "65536"}, "listen 127.0.0.1:8466 [::1]:8466; at most 65536"},
-      {{"--max-connections-per-address", "8", "--listen", "[::1]:0"}, "listen [::1]:0; per address 8"},
+      {{"--max-connections-per-address", "8", "--listen", "[::1]:0"},
+       "listen [::1]:0; per address 8"},
       // Beyond loopback the service speaks TLS, with a certificate of its own
       // unless given one, or plain HTTP only when told to (the addresses are from
       // the documentation's ranges: nothing is bound here).
@@ -175,7 +176,9 @@ TEST(DaemonOptionsTest, WrongArgumentsAreRefusedWithALineSayingWhy) {
 std::string ConfigSummary(const std::string& text) {
   std::variant<DaemonOptions, UsageFault> parsed = ParseConfigFile(text, "/etc/r.conf");
   if (const auto* fault = std::get_if<UsageFault>(&parsed)) return "error: " + fault->message;
-  return Summary(std::get<DaemonOptions>(Settle(std::get<DaemonOptions>(parsed))));
+  std::variant<DaemonOptions, UsageFault> settled = Settle(std::get<DaemonOptions>(parsed));
+  if (const auto* fault = std::get_if<UsageFault>(&settled)) return "error: " + fault->message;
+  return Summary(std::get<DaemonOptions>(settled));
 }
 
 TEST(DaemonOptionsTest, AConfigFileGivesTheServiceOptionsOneALine) {
@@ -184,7 +187,8 @@ TEST(DaemonOptionsTest, AConfigFileGivesTheServiceOptionsOneALine) {
       {"# all comments\n\n   # indented\n", "listen 127.0.0.1:8466 [::1]:8466"},
       {"listen 192.0.2.1:8466\r\nlisten  [::1]:8466 \ntls-cert /c.pem\n\ttls-key\t/k.pem",
        "listen 192.0.2.1:8466 [::1]:8466; tls /c.pem /k.pem"},
-      {"listen 192.0.2.1:8466\ninsecure-plain-http\n", "listen 192.0.2.1:8466; plain beyond loopback"},
+      {"listen 192.0.2.1:8466\ninsecure-plain-http\n",
+       "listen 192.0.2.1:8466; plain beyond loopback"},
       {"trusted-proxy 127.0.0.1\npublic-url https://fan.example\nmax-connections 9\n"
        "max-connections-per-address 3\nstate-dir /var/lib/x",
        "listen 127.0.0.1:8466 [::1]:8466; state /var/lib/x; at most 9; per address 3; proxy "
@@ -194,7 +198,8 @@ TEST(DaemonOptionsTest, AConfigFileGivesTheServiceOptionsOneALine) {
       {"# x\nlisten 127.0.0.1\n",
        "error: /etc/r.conf:2: --listen '127.0.0.1': not ADDR:PORT, such as 127.0.0.1:8466 or "
        "[::1]:8466"},
-      {"simulated-fan a\n", "error: /etc/r.conf:1: 'simulated-fan' is not an option a config file takes"},
+      {"simulated-fan a\n",
+       "error: /etc/r.conf:1: 'simulated-fan' is not an option a config file takes"},
       {"config /x\n", "error: /etc/r.conf:1: 'config' is not an option a config file takes"},
       {"--listen 127.0.0.1:1\n",
        "error: /etc/r.conf:1: '--listen' is not an option a config file takes"},

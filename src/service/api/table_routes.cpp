@@ -6,8 +6,8 @@
 #include "service/api/entity_tags.h"
 #include "service/api/json_response.h"
 #include "service/api/problem.h"
-#include "utc_time/utc_time.h"
 #include "service/api/table_body.h"
+#include "utc_time/utc_time.h"
 
 namespace rotalux {
 

@@ -135,9 +135,10 @@ std::optional<HttpResponse> RequestGate::AdmitToken(HttpRequest& request, Access
   }
   if (std::holds_alternative<NotAToken>(checked)) {
     const auto now = parts_.clock();
-    const auto wait = failures_.Wait(client, now);
+    // A refused try is not counted, so that Retry-After holds: an address
+    // makes at most kMostFailures tries in any kWindow.
+    if (const auto wait = failures_.Wait(client, now)) return TooMany(*wait);
     failures_.Fail(client, now);
-    if (wait) return TooMany(*wait);
     return Challenged(ProblemKind::Unauthorized,
                       "the token is not one of this service's, or has been revoked; make a new "
                       "one with rotaluxd token create",

@@ -150,8 +150,9 @@ void MakeCode(TokenStore& tokens, const WallClock& now, const HttpRequest& reque
   auto made = tokens.MakePairingCode(std::get<Scope>(scope), now());
   if (const AuthFault* fault = std::get_if<AuthFault>(&made)) return respond(FaultResponse(*fault));
   const NewPairingCode& code = std::get<NewPairingCode>(made);
-  respond(SecretResponse(
-      {{"code", code.code}, {"scope", ScopeName(code.scope)}, {"expires", Rfc3339Utc(code.expires)}}));
+  respond(SecretResponse({{"code", code.code},
+                          {"scope", ScopeName(code.scope)},
+                          {"expires", Rfc3339Utc(code.expires)}}));
 }
 
 void Pair(TokenStore& tokens, const WallClock& now, const HttpRequest& request,
