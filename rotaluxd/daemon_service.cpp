@@ -125,6 +125,7 @@ std::optional<ListenFault> DaemonService::Start(
       .clock = [] { return std::chrono::steady_clock::now(); },
       .log = [](const RequestRecord& record) { LogLine(RequestLogLine(record)); },
       .settings = gateSettings_,
+      .notice = LogLine,
   });
   fleet_->Start();
   LogNotices();

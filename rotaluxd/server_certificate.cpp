@@ -83,13 +83,13 @@ std::string CertificateLine(const ServerCertificate& certificate) {
 }
 
 std::string CertificateStatus(const DaemonOptions& options, const std::string& stateDir) {
-  if (!options.UsesTls()) {
-    return options.BeyondLoopback() ? "none: plain HTTP beyond loopback (insecure-plain-http)"
-                                    : "none: plain HTTP on loopback";
-  }
+  // The service's own certificate, once made, is the one it serves whenever
+  // it is not given one, whatever this command's options say of addresses.
   const CertificatePaths paths = PathsOf(options, stateDir);
   if (paths.own && !Exists(paths.certificate)) {
-    return "a self-signed certificate is made at the service's first start";
+    if (options.UsesTls()) return "a self-signed certificate is made at the service's first start";
+    return options.BeyondLoopback() ? "none: plain HTTP beyond loopback (insecure-plain-http)"
+                                    : "none: plain HTTP on loopback";
   }
   std::variant<std::string, CertificateFault> fingerprint =
       ReadCertificateFingerprint(paths.certificate);

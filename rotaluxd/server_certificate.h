@@ -29,7 +29,8 @@ std::variant<ServerCertificate, std::string> LoadServerCertificate(const DaemonO
 // What the service says of it at start, after "rotaluxd: ".
 std::string CertificateLine(const ServerCertificate& certificate);
 
-// What `rotaluxd status` says of TLS for these options, making nothing.
+// What `rotaluxd status` says of TLS for these options, making nothing: the
+// certificate given, else the service's own once made.
 std::string CertificateStatus(const DaemonOptions& options, const std::string& stateDir);
 
 }  // namespace rotalux::daemon

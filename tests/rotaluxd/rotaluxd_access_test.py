@@ -316,4 +316,5 @@ class BeyondLoopback(unittest.TestCase):
 
 if __name__ == "__main__":
     ROTALUXD = sys.argv.pop(1)
-    unittest.main()
+    # BeyondLoopback runs only where it is named: inside the namespace.
+    unittest.main(defaultTest="AccessTest")

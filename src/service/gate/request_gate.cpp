@@ -131,7 +131,9 @@ std::optional<HttpResponse> RequestGate::AdmitToken(HttpRequest& request, Access
   }
   const auto checked = parts_.check(*token);
   if (const AuthFault* fault = std::get_if<AuthFault>(&checked)) {
-    return Refusal(ProblemKind::TokensFailed, fault->detail);
+    parts_.notice(fault->detail);
+    return Refusal(ProblemKind::TokensFailed,
+                   "the service cannot read its tokens; its log says why");
   }
   if (std::holds_alternative<NotAToken>(checked)) {
     const auto now = parts_.clock();

@@ -44,6 +44,9 @@ class RequestGate {
     std::function<std::chrono::steady_clock::time_point()> clock;
     std::function<void(const RequestRecord&)> log;
     GateSettings settings;
+    // Why the store could not answer, for the service's log: the client is
+    // told only that it cannot, without the store's paths.
+    std::function<void(const std::string&)> notice;
   };
 
   explicit RequestGate(Parts parts);

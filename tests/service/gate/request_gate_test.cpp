@@ -70,7 +70,7 @@ class GateTest : public ::testing::Test {
     return RequestGate({router_, [this](std::string_view token) { return store_.Check(token); },
                         [this] { return now_; },
                         [this](const RequestRecord& record) { log_.push_back(record); },
-                        std::move(settings)});
+                        std::move(settings), [](const std::string&) {}});
   }
 
   HttpResponse Send(RequestGate& gate, HttpRequest request) {
@@ -259,7 +259,8 @@ TEST_F(GateTest, AChangeFromAnotherSitesPageIsRefused) {
   }
 }
 
-TEST_F(GateTest, AStoreThatCannotBeReadLetsNothingIn) {
+TEST_F(GateTest, AStoreThatCannotBeReadLetsNothingInAndTellsTheLogWhy) {
+  std::vector<std::string> notices;
   RequestGate gate({router_,
                     [](std::string_view) {
                       return std::variant<TokenRecord, NotAToken, AuthFault>(
@@ -267,8 +268,12 @@ TEST_F(GateTest, AStoreThatCannotBeReadLetsNothingIn) {
                     },
                     [this] { return now_; },
                     [](const RequestRecord&) {},
-                    {}});
-  EXPECT_EQ(Send(gate, Request("GET", "/api/v1/fans", tokens_[Scope::Admin])).status, 500);
+                    {},
+                    [&](const std::string& notice) { notices.push_back(notice); }});
+  const HttpResponse refused = Send(gate, Request("GET", "/api/v1/fans", tokens_[Scope::Admin]));
+  EXPECT_EQ(refused.status, 500);
+  EXPECT_EQ(refused.body.find("tokens.json"), std::string::npos) << refused.body;
+  EXPECT_EQ(notices, std::vector<std::string>{"tokens.json is not JSON"});
   EXPECT_EQ(Send(gate, Request("GET", "/healthz")).status, 200);
   EXPECT_EQ(reached_, 1);
 }
