@@ -199,6 +199,10 @@ TEST_F(ServiceRouterTest, AnswersFitTheirSchemasInTheDocument) {
       {"get", "/api/v1/fans", "/api/v1/fans", "", 200},
       {"get", "/api/v1/fans/{id}", "/api/v1/fans/1-1", "", 200},
       {"get", "/api/v1/fans/{id}/table", "/api/v1/fans/1-1/table", "", 200},
+      {"post", "/api/v1/tokens", "/api/v1/tokens", R"({"name":"hub","scope":"read"})", 201},
+      {"get", "/api/v1/tokens", "/api/v1/tokens", "", 200},
+      {"post", "/api/v1/pairing", "/api/v1/pairing", R"({"scope":"content"})", 201},
+      {"post", "/api/v1/pair", "/api/v1/pair", R"({"code":"2222-2222"})", 403},
   };
   for (const auto& c : cases) {
     const std::string method = c.method;
@@ -216,6 +220,16 @@ TEST_F(ServiceRouterTest, AnswersFitTheirSchemasInTheDocument) {
     ExpectFits(document, nlohmann::json::parse(answer.body), response["content"][type]["schema"],
                where);
   }
+  // A code exchanged for a token.
+  const auto code = std::get<NewPairingCode>(
+      tokens_.MakePairingCode(Scope::Read, std::chrono::system_clock::now()));
+  const HttpResponse paired =
+      Call("POST", "/api/v1/pair", R"({"code":")" + code.code + R"("})", json);
+  ASSERT_EQ(paired.status, 201) << paired.body;
+  ExpectFits(document, nlohmann::json::parse(paired.body),
+             Resolved(document, document["paths"]["/api/v1/pair"]["post"]["responses"]
+                                        ["201"])["content"]["application/json"]["schema"],
+             "POST /api/v1/pair 201");
 }
 
 }  // namespace
