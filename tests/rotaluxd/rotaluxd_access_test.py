@@ -268,16 +268,18 @@ class AccessTest(unittest.TestCase):
         return self.service.command("status").stdout
 
     def test_beyond_loopback_it_speaks_tls_with_a_certificate_of_its_own(self):
-        probe = subprocess.run(["unshare", "--user", "--map-root-user", "--net", "true"],
-                               capture_output=True, timeout=END_LIMIT)
+        # Root makes the namespace itself (also in a chroot, where user
+        # namespaces are refused); anyone else inside a user namespace of its own.
+        unshare = ["unshare", "--net"] if os.geteuid() == 0 else [
+            "unshare", "--user", "--map-root-user", "--net"]
+        probe = subprocess.run([*unshare, "true"], capture_output=True, timeout=END_LIMIT)
         if probe.returncode != 0:
             self.skipTest("no network namespace here: " + probe.stderr.decode().strip())
-        script = (f"ip link set lo up && ip addr add {BEYOND}/32 dev lo && "
-                  f'exec "$0" "$@"')
-        ran = subprocess.run(["unshare", "--user", "--map-root-user", "--net", "sh", "-c", script,
-                              sys.executable, __file__, ROTALUXD, "BeyondLoopback"],
-                             capture_output=True, text=True, timeout=60)
+        script = f'ip link set lo up && ip addr add {BEYOND}/32 dev lo && exec "$0" "$@"'
+        ran = subprocess.run([*unshare, "sh", "-c", script, sys.executable, __file__, ROTALUXD,
+                              "BeyondLoopback"], capture_output=True, text=True, timeout=60)
         self.assertEqual(ran.returncode, 0, ran.stdout + ran.stderr)
+        self.assertIn("Ran 1 test", ran.stderr)
 
 
 class BeyondLoopback(unittest.TestCase):
