@@ -248,10 +248,16 @@ def probe_serving(build, file):
         process.wait(timeout=SERVER_START_S)
 
 
-def wrk(url, seconds):
-    """Requests per second and the 99th percentile latency in seconds of one wrk run."""
-    printed = run(["wrk", f"-t{WRK_THREADS}", f"-c{WRK_CONNECTIONS}", f"-d{seconds}s",
-                   "--latency", url], capture_output=True).stdout
+def wrk(url, seconds, headers):
+    """Requests per second and the 99th percentile latency in seconds of one wrk run, each
+    request with `headers` ("Name: value"). The headers may hold a token: a failure
+    names neither them nor the command."""
+    options = [option for header in headers for option in ("-H", header)]
+    ran = subprocess.run(["wrk", f"-t{WRK_THREADS}", f"-c{WRK_CONNECTIONS}", f"-d{seconds}s",
+                          "--latency", *options, url], capture_output=True, text=True)
+    if ran.returncode != 0:
+        raise SystemExit(f"bench: wrk on {url} ended with {ran.returncode}:\n{ran.stderr}")
+    printed = ran.stdout
     rate = re.search(r"^Requests/sec:\s*([\d.]+)", printed, re.M)
     p99 = re.search(r"^\s*99%\s+([\d.]+)(us|ms|s)\b", printed, re.M)
     errors = re.search(r"Non-2xx or 3xx responses|Socket errors", printed)
@@ -261,15 +267,16 @@ def wrk(url, seconds):
     return float(rate.group(1)), float(p99.group(1)) * scale[p99.group(2)]
 
 
-def http_figures(server_url, file, repetitions, seconds, name):
+def http_figures(server_url, file, repetitions, seconds, name, headers=()):
     """The figures of an HTTP server answering the bytes of `file` at `server_url` under
     wrk, beside nginx serving the same file; the runs alternate between the two, so a
-    loaded machine slows both alike."""
+    loaded machine slows both alike. Both are sent the same `headers`, so that their
+    requests are the same bytes."""
     runs = {"server": [], "nginx": []}
     with nginx_serving(file) as nginx_url:
         for _ in range(repetitions):
-            runs["server"].append(wrk(server_url, seconds))
-            runs["nginx"].append(wrk(nginx_url, seconds))
+            runs["server"].append(wrk(server_url, seconds, headers))
+            runs["nginx"].append(wrk(nginx_url, seconds, headers))
     median = lambda who, i: statistics.median(r[i] for r in runs[who])
     floor = f"nginx, one worker, the same {file.stat().st_size} bytes"
     rate = figure(f"{name}: requests/s, {WRK_CONNECTIONS} connections", median("server", 0),

@@ -2,8 +2,10 @@
 kill -9 during its writes leaves every stored table and every fan's record whole.
 
 Each measurement starts the built rotaluxd on a free loopback port with a simulated
-fan and a state folder of its own, and talks to it only on 127.0.0.1; every request
-and every loop is bounded in count and in time.
+fan, a state folder and an empty config file of its own, and talks to it only on
+127.0.0.1 with a token made there; every request and every loop is bounded in count
+and in time. The service's log, a line a request, goes to a file, never a pipe the
+bench would have to drain.
 """
 
 import contextlib
@@ -23,6 +25,9 @@ import time
 from pathlib import Path
 
 FAN = "bench"
+# The token every request carries: content, to send and store tables.
+TOKEN_NAME = "bench"
+TOKEN_SCOPE = "content"
 LED_TYPE = "application/vnd.rotalux.led"
 LISTENING = re.compile(r"^rotaluxd: listening on http://127\.0\.0\.1:(\d+)", re.M)
 # Bounds of the waits for the program and of each request.
@@ -80,15 +85,36 @@ def _raise_open_file_limit(needed):
     resource.setrlimit(resource.RLIMIT_NOFILE, (needed, hard))
 
 
-class Service:
-    """A running rotaluxd: its process, its port and its state folder."""
+def _config(state):
+    """An empty config file beside `state`, so that a system's /etc/rotalux is not read."""
+    config = Path(state).parent / "rotaluxd.conf"
+    config.touch()
+    return config
 
-    def __init__(self, build, state, log, *options):
+
+def make_token(build, state):
+    """A new token of TOKEN_SCOPE in `state`, as `rotaluxd token create` prints it; it is
+    never shown."""
+    made = subprocess.run(
+        [str(build / "rotaluxd"), "token", "create", "--name", TOKEN_NAME, "--scope", TOKEN_SCOPE,
+         "--state-dir", str(state), "--config", str(_config(state))],
+        stdin=subprocess.DEVNULL, capture_output=True, text=True, timeout=END_S)
+    if made.returncode != 0:
+        raise SystemExit(f"bench: rotaluxd token create failed: {made.stderr.strip()}")
+    return made.stdout.strip()
+
+
+class Service:
+    """A running rotaluxd: its process, its port, its state folder and the token its
+    requests carry."""
+
+    def __init__(self, build, state, log, token, *options):
         self.state = state
+        self.token = token
         with open(log, "wb") as err:
             self.process = subprocess.Popen(
                 [str(build / "rotaluxd"), "--listen", "127.0.0.1:0", "--state-dir", str(state),
-                 "--simulated-fan", FAN, *options],
+                 "--config", str(_config(state)), "--simulated-fan", FAN, *options],
                 stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=err)
         deadline = time.monotonic() + START_S
         while True:
@@ -105,11 +131,16 @@ class Service:
     def url(self, path):
         return f"http://127.0.0.1:{self.port}{path}"
 
+    def authorization(self):
+        return f"Authorization: Bearer {self.token}"
+
     def request(self, method, path, body=None, content_type=None):
         """The status and body of one request on a connection of its own."""
         connection = http.client.HTTPConnection("127.0.0.1", self.port, timeout=REQUEST_S)
         try:
-            headers = {"Content-Type": content_type} if content_type else {}
+            headers = {"Authorization": f"Bearer {self.token}"}
+            if content_type:
+                headers["Content-Type"] = content_type
             connection.request(method, path, body=body, headers=headers)
             response = connection.getresponse()
             return response.status, response.read()
@@ -145,7 +176,9 @@ class Service:
 @contextlib.contextmanager
 def running(build, *options):
     with tempfile.TemporaryDirectory() as folder:
-        service = Service(build, Path(folder) / "state", Path(folder) / "rotaluxd.log", *options)
+        state = Path(folder) / "state"
+        service = Service(build, state, Path(folder) / "rotaluxd.log", make_token(build, state),
+                          *options)
         try:
             yield service
         finally:
@@ -175,19 +208,24 @@ def send_figure(build, figure, repetitions, rows, pace):
 
 
 def fans_list_figures(build, http_figures, repetitions, seconds):
-    """GET /api/v1/fans under wrk, beside nginx serving the same bytes as a file."""
+    """GET /api/v1/fans under wrk, beside nginx serving the same bytes as a file. Both
+    are sent the token, but only rotaluxd looks at it: its figure includes the token's
+    check, a cost nginx's static file does not have."""
     with running(build) as service, tempfile.TemporaryDirectory() as folder:
         file = Path(folder) / "fans.json"
         file.write_bytes(service.ok("GET", "/api/v1/fans"))
         return http_figures(service.url("/api/v1/fans"), file, repetitions, seconds,
-                            "rotaluxd: GET /api/v1/fans")
+                            "rotaluxd: GET /api/v1/fans, with the token's check",
+                            [service.authorization()])
 
 
-def _ask(port, request, source="127.0.0.1"):
-    """A connection from `source` that has sent `request`, and the answer's head with
-    what of its body came with it, up to 64 KiB."""
-    connection = socket.create_connection(("127.0.0.1", port), REQUEST_S, (source, 0))
-    connection.sendall(request)
+def _ask(service, head, source="127.0.0.1"):
+    """A connection from `source` that has sent the request of `head`, its lines with
+    the token's added, and the answer's head with what of its body came with it, up
+    to 64 KiB."""
+    connection = socket.create_connection(("127.0.0.1", service.port), REQUEST_S, (source, 0))
+    connection.sendall("".join(f"{line}\r\n" for line in [*head, service.authorization(), ""])
+                       .encode())
     answer = b""
     while b"\r\n\r\n" not in answer and len(answer) < 65536:
         chunk = connection.recv(65536)
@@ -198,9 +236,9 @@ def _ask(port, request, source="127.0.0.1"):
     return connection, head, body
 
 
-def _open_event_stream(port):
-    stream, head, _ = _ask(port, b"GET /api/v1/events HTTP/1.1\r\nHost: 127.0.0.1\r\n"
-                                 b"Accept: text/event-stream\r\n\r\n")
+def _open_event_stream(service):
+    stream, head, _ = _ask(service, ["GET /api/v1/events HTTP/1.1", "Host: 127.0.0.1",
+                                     "Accept: text/event-stream"])
     if not head.startswith(b"HTTP/1.1 200"):
         raise SystemExit(f"bench: GET /api/v1/events answered {head[:200]!r}")
     return stream
@@ -209,7 +247,7 @@ def _open_event_stream(port):
 def idle_cpu_figure(build, figure, seconds):
     """The share of a core rotaluxd takes over `seconds` with one event client connected
     and reading, and nothing else asked of it."""
-    with running(build) as service, contextlib.closing(_open_event_stream(service.port)) as stream:
+    with running(build) as service, contextlib.closing(_open_event_stream(service)) as stream:
         pid = service.process.pid
         stream.setblocking(False)
         with selectors.DefaultSelector() as waiting:
@@ -227,10 +265,9 @@ def idle_cpu_figure(build, figure, seconds):
                   "the budget, 0.1 % of a core", IDLE_CPU_BUDGET, "core")
 
 
-def _hold_idle_connection(port, source):
+def _hold_idle_connection(service, source):
     """A connection from `source` that has had one answer and is kept open, idle."""
-    held, head, body = _ask(port, b"GET /api/v1/fans HTTP/1.1\r\nHost: 127.0.0.1\r\n\r\n",
-                            source)
+    held, head, body = _ask(service, ["GET /api/v1/fans HTTP/1.1", "Host: 127.0.0.1"], source)
     length = re.search(rb"\r\ncontent-length:\s*(\d+)", head, re.I)
     if not head.startswith(b"HTTP/1.1 200") or not length:
         held.close()
@@ -254,7 +291,7 @@ def connections_rss_figure(build, figure):
         try:
             for index in range(IDLE_CONNECTIONS):
                 source = f"127.0.1.{1 + index // CONNECTIONS_PER_ADDRESS}"
-                held.append(_hold_idle_connection(service.port, source))
+                held.append(_hold_idle_connection(service, source))
             loaded = _rss(pid)
         finally:
             for connection in held:
@@ -337,9 +374,10 @@ def kill_check(build, kills):
     with tempfile.TemporaryDirectory() as folder:
         tables = [led_table(build, folder, f"kill{i}", rows) for i, rows in enumerate(KILL_TABLES)]
         state, log = Path(folder) / "state", Path(folder) / "rotaluxd.log"
+        token = make_token(build, state)
 
         # What the service writes for each of the two tables, as they stand once written.
-        service = Service(build, state, log)
+        service = Service(build, state, log, token)
         stored, held = [], []
         try:
             for table in tables:
@@ -357,7 +395,7 @@ def kill_check(build, kills):
         faults = {"torn": {}, "left": {}}
         temporaries, cut_short, answers = set(), 0, 0
         for kill in range(kills + 1):
-            service = Service(build, state, log)
+            service = Service(build, state, log, token)
             for kind, found in zip(("torn", "left"), _state_faults(state, stored, held)):
                 for fault in found:
                     faults[kind].setdefault(fault, f"after kill {kill}: {fault}")
