@@ -387,12 +387,19 @@ fans_without_rights() {
   cat /tmp/nobody.out
 }
 
-# Starts rotaluxd on a free port of loopback with a state folder of its
-# own, on the fans plugged in, and waits until it says where it listens:
-# then $api is its address.
+# Starts rotaluxd on a free port of loopback with a state folder and an
+# empty config file of its own, on the fans plugged in, and waits until it
+# says where it listens: then $api is its address, and $token a token of
+# scope content made in its state folder, which is never shown.
 start_service() {
   rm -rf /tmp/service-state
-  rotaluxd --listen 127.0.0.1:0 --state-dir /tmp/service-state \
+  : >/tmp/rotaluxd.conf
+  token=$(rotaluxd token create --name vm --scope content --state-dir /tmp/service-state \
+    --config /tmp/rotaluxd.conf 2>/tmp/token.err) || {
+    echo "rotaluxd token create failed: $(cat /tmp/token.err)"
+    return 1
+  }
+  rotaluxd --listen 127.0.0.1:0 --state-dir /tmp/service-state --config /tmp/rotaluxd.conf \
     >/tmp/service.out 2>/tmp/service.err &
   service_pid=$!
   echo "$service_pid" >/tmp/service.pid
@@ -427,14 +434,15 @@ stop_service() {
   kill "$watchdog" 2>/dev/null
 }
 
-# Asks the service: ask NAME METHOD PATH [CURL-OPTION]...; the body of its
-# answer is then in /tmp/NAME.json and the answer's status in
-# /tmp/NAME.status.
+# Asks the service with the token: ask NAME METHOD PATH [CURL-OPTION]...;
+# the body of its answer is then in /tmp/NAME.json and the answer's status
+# in /tmp/NAME.status.
 ask() {
   answer=$1 method=$2 path=$3
   shift 3
   echo "$method $path"
-  curl --silent --show-error --max-time 60 -H 'Expect:' -X "$method" "$@" \
+  curl --silent --show-error --max-time 60 -H 'Expect:' -H "Authorization: Bearer $token" \
+    -X "$method" "$@" \
     -o "/tmp/$answer.json" -w '%{http_code}\n' "$api$path" >"/tmp/$answer.status"
 }
 
@@ -485,8 +493,8 @@ service_lists() {
 # "NAME DATA" in /tmp/events.txt; the stream is read for at most a minute.
 read_events() {
   rm -f /tmp/events.head /tmp/events.raw
-  curl --silent --no-buffer --max-time 60 -D /tmp/events.head -o /tmp/events.raw \
-    "$api/api/v1/events" &
+  curl --silent --no-buffer --max-time 60 -H "Authorization: Bearer $token" \
+    -D /tmp/events.head -o /tmp/events.raw "$api/api/v1/events" &
   events_pid=$!
   # Once the answer's head has come, the service has taken the subscriber.
   for _ in $(seq 300); do
@@ -550,6 +558,9 @@ WANTED
   json_holds /tmp/fans.json '.fans[0].holds.digest' "\"$sha256\"" || return 1
   stop_service
   exited 0 || return 1
+  # The service's log names the token each request came with.
+  grep -qx "rotaluxd: PUT /api/v1/fans/$fan_id/table 200 [0-9]* ms token=vm client=127\.0\.0\.1" \
+    /tmp/service.err || { echo "no log line of the PUT:"; cat /tmp/service.err; return 1; }
   stop_fans
   received "$port_a" "$reports" "$sha256" || return 1
   echo "fan $fan_id at $node took $(json_value /tmp/put.json .reports) reports" \
