@@ -158,6 +158,7 @@ int Serve(const DaemonOptions& options) {
   ServiceFans fans(io, options);
   DaemonService service(io, fans, state, options, certificate ? certificate->context : nullptr);
   if (const std::optional<ListenFault> fault = service.Start(options.listen)) {
+    if (certificate) RemoveMadeCertificate(*certificate);
     return Failure("cannot listen on " + fault->address + ": " + fault->reason);
   }
   boost::asio::signal_set endings(io, SIGINT, SIGTERM);

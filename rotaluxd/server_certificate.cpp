@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <system_error>
 #include <utility>
 
 #include "files/shown_path.h"
@@ -70,8 +71,17 @@ std::variant<ServerCertificate, std::string> LoadServerCertificate(const DaemonO
   std::variant<ServerTls, CertificateFault> tls = ServerTlsContext(paths.certificate, paths.key);
   if (const auto* fault = std::get_if<CertificateFault>(&tls)) return CertificateFaultText(*fault);
   ServerTls& made = std::get<ServerTls>(tls);
-  return ServerCertificate{std::move(made.context), paths.certificate, std::move(made.fingerprint),
-                           paths.own, madeNow};
+  return ServerCertificate{std::move(made.context), paths.certificate, paths.key,
+                           std::move(made.fingerprint), paths.own, madeNow};
+}
+
+void RemoveMadeCertificate(const ServerCertificate& certificate) {
+  if (!certificate.madeNow) return;
+  std::error_code ignored;
+  std::filesystem::remove(certificate.path, ignored);
+  std::filesystem::remove(certificate.keyPath, ignored);
+  // The folder goes too if it was made for them; one holding more stays.
+  std::filesystem::remove(std::filesystem::path(certificate.path).parent_path(), ignored);
 }
 
 std::string CertificateLine(const ServerCertificate& certificate) {

@@ -15,6 +15,7 @@ namespace rotalux::daemon {
 struct ServerCertificate {
   std::shared_ptr<boost::asio::ssl::context> context;
   std::string path;
+  std::string keyPath;
   // SHA-256 of the certificate's DER, "AB:CD:…".
   std::string fingerprint;
   bool ownMade = false;
@@ -25,6 +26,10 @@ struct ServerCertificate {
 // missing; or why there is none (a file missing, unreadable, not matching).
 std::variant<ServerCertificate, std::string> LoadServerCertificate(const DaemonOptions& options,
                                                                    const std::string& stateDir);
+
+// Removes a certificate made by this start, which then failed: a start that
+// fails leaves no certificate of its own behind.
+void RemoveMadeCertificate(const ServerCertificate& certificate);
 
 // What the service says of it at start, after "rotaluxd: ".
 std::string CertificateLine(const ServerCertificate& certificate);

@@ -112,6 +112,16 @@ class ProgramTest(unittest.TestCase):
         first.send_signal(signal.SIGTERM)
         self.assertEqual(first.wait(END_LIMIT), 0)
 
+    def test_a_start_that_cannot_listen_leaves_no_certificate_of_its_own(self):
+        # An address of the documentation's range that this machine does not
+        # have: the bind fails, nothing is sent.
+        state = os.path.join(self.folder.name, "state")
+        failed = self.run_once("--listen", "198.51.100.7:8466", "--state-dir", state)
+        self.assertEqual(failed.returncode, 1)
+        self.assertRegex(failed.stderr.decode(),
+                         r"^rotaluxd: cannot listen on 198\.51\.100\.7:8466: [^\n]+\n$")
+        self.assertEqual(os.listdir(state), ["rotaluxd.pid"])
+
     def test_faults_before_the_start_are_one_line_each_and_change_nothing(self):
         blocker = os.path.join(self.folder.name, "file")
         with open(blocker, "w") as out:
