@@ -71,8 +71,8 @@ std::variant<ServerCertificate, std::string> LoadServerCertificate(const DaemonO
   std::variant<ServerTls, CertificateFault> tls = ServerTlsContext(paths.certificate, paths.key);
   if (const auto* fault = std::get_if<CertificateFault>(&tls)) return CertificateFaultText(*fault);
   ServerTls& made = std::get<ServerTls>(tls);
-  return ServerCertificate{std::move(made.context), paths.certificate, paths.key,
-                           std::move(made.fingerprint), paths.own, madeNow};
+  return ServerCertificate{std::move(made.context),     paths.certificate, paths.key,
+                           std::move(made.fingerprint), paths.own,         madeNow};
 }
 
 void RemoveMadeCertificate(const ServerCertificate& certificate) {
