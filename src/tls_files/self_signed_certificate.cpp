@@ -118,11 +118,17 @@ std::string OpenSslFailure() {
 std::optional<std::string> MakeSelfSignedCertificate(const SelfSignedSubject& subject,
                                                      const std::string& certificate_path,
                                                      const std::string& key_path) {
+  // Appended: GCC 12 warns falsely of "\"" + string with optimisation.
+  const auto quoted = [](const std::string& text) {
+    std::string quoted(1, '"');
+    quoted += text;
+    return quoted += '"';
+  };
   if (!IsHostName(subject.host_name)) {
-    return "\"" + subject.host_name + "\" is not a host name for a certificate";
+    return quoted(subject.host_name) + " is not a host name for a certificate";
   }
   for (const std::string& address : subject.ip_addresses) {
-    if (!IsIpAddress(address)) return "\"" + address + "\" is not an IP address";
+    if (!IsIpAddress(address)) return quoted(address) + " is not an IP address";
   }
   const GeneralNames names = AlternativeNames(subject);
   const openssl::Key key(EVP_EC_gen("P-256"));

@@ -49,6 +49,7 @@ rotalux::HttpRequest RequestOf(std::string_view bytes) {
 struct Service {
   QTemporaryDir dir;
   rotalux::TableStore store{dir.filePath("tables").toStdString()};
+  rotalux::TokenStore tokens{dir.path().toStdString()};
   rotalux::SimulatedHid hid;
   rotalux::SteadyClock clock;
   rotalux::EventHub hub;
@@ -67,7 +68,7 @@ struct Service {
       rotalux::ServiceRouter({store,
                               [](std::function<rotalux::HttpResponse()> render,
                                  rotalux::Responder respond) { respond(render()); },
-                              fleet, hub});
+                              fleet, hub, tokens, [] { return std::chrono::system_clock::now(); }});
 
   Service() { fleet.Start(); }
 };
@@ -75,8 +76,8 @@ struct Service {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   static Service service;
   const rotalux::Router& router = service.router;
-  static const std::set<int> statuses = {200, 201, 204, 400, 404, 405, 406, 409,
-                                         412, 413, 415, 422, 500, 502, 507};
+  static const std::set<int> statuses = {200, 201, 204, 400, 403, 404, 405, 406, 409,
+                                         410, 412, 413, 415, 422, 500, 502, 507};
   int answers = 0;
   int status = 0;
   router.Handle(RequestOf(std::string_view(reinterpret_cast<const char*>(data), size)),

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "service/api/media_type.h"
 #include "service/api/table_body.h"
@@ -50,9 +51,11 @@ std::variant<nlohmann::json, Problem> ReadJsonObject(
   }
   for (const auto& [name, value] : body.items()) {
     if (std::ranges::find(members, name) == members.end()) {
-      Problem problem = Simple(ProblemKind::BadParameter, "\"" + name + "\" is not a member of " +
-                                                              std::string(what) + "; it takes " +
-                                                              Listed(members));
+      // Appended: GCC 12 warns falsely of "\"" + string with optimisation.
+      std::string detail(1, '"');
+      detail += name;
+      detail += "\" is not a member of " + std::string(what) + "; it takes " + Listed(members);
+      Problem problem = Simple(ProblemKind::BadParameter, std::move(detail));
       problem.field = name;
       return problem;
     }

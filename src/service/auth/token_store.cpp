@@ -35,7 +35,10 @@ AuthFault StoreFailed(std::string detail) {
 }
 
 std::string Quoted(std::string_view name) {
-  return "\"" + ShownPath(name) + "\"";
+  // Appended: GCC 12 warns falsely of "\"" + string with optimisation.
+  std::string quoted(1, '"');
+  quoted += ShownPath(name);
+  return quoted += '"';
 }
 
 std::optional<AuthFault> BadName(std::string_view name) {
