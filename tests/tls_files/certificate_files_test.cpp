@@ -171,7 +171,9 @@ TEST_F(CertificateFiles, APairThatCannotServeIsNamedByTheFileAtFault) {
   ASSERT_TRUE(PutFile(Path("huge"), std::string(kMaxPemBytes + 1, 'x')));
   // A key under a passphrase, which a service cannot be asked for.
   {
-    BIO* in = BIO_new_mem_buf(FileBytes(Path("a.key")).c_str(), -1);
+    // The buffer is read in place: it must outlive the BIO.
+    const std::string keyText = FileBytes(Path("a.key"));
+    BIO* in = BIO_new_mem_buf(keyText.data(), static_cast<int>(keyText.size()));
     EVP_PKEY* key = PEM_read_bio_PrivateKey(in, nullptr, nullptr, nullptr);
     BIO* out = BIO_new(BIO_s_mem());
     char passphrase[] = "secret";
