@@ -2,8 +2,6 @@
 
 #include <string_view>
 
-#include "files/shown_path.h"
-
 namespace rotalux::daemon {
 
 namespace {
@@ -26,12 +24,6 @@ constexpr Verb kVerbs[] = {
     {"pair", AdminAction::Pair, false, true},
     {"status", AdminAction::Status, false, false},
 };
-
-std::string Quoted(std::string_view text) {
-  std::string quoted(1, '\'');
-  quoted += ShownPath(text);
-  return quoted += '\'';
-}
 
 // The options after the command's words.
 Parsed ParseRest(const Verb& verb, const Arguments& args, std::size_t first) {

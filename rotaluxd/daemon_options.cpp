@@ -43,13 +43,6 @@ const std::set<std::string, std::less<>> kInConfigFile = {
     "public-url", "max-connections",     "max-connections-per-address",
 };
 
-std::string Quoted(std::string_view text) {
-  // Appended: GCC 12 warns falsely of "'" + string with optimisation.
-  std::string quoted(1, '\'');
-  quoted += ShownPath(text);
-  return quoted += '\'';
-}
-
 // "127.0.0.1:8466" or "[::1]:8466": the endpoint, or why not.
 std::variant<ip::tcp::endpoint, std::string> ReadListen(const std::string& text) {
   const std::string notAnAddress = "--listen " + Quoted(text) + ": not " + kListenForm;
@@ -295,6 +288,13 @@ std::variant<DaemonOptions, UsageFault> Settle(DaemonOptions options) {
                       {ip::address_v6::loopback(), kDefaultPort}};
   }
   return options;
+}
+
+std::string Quoted(std::string_view text) {
+  // Appended: GCC 12 warns falsely of "'" + string with optimisation.
+  std::string quoted(1, '\'');
+  quoted += ShownPath(text);
+  return quoted += '\'';
 }
 
 std::string EndpointText(const boost::asio::ip::tcp::endpoint& endpoint) {

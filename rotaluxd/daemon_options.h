@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -81,6 +82,9 @@ DaemonOptions Combine(DaemonOptions fromFile, DaemonOptions fromCommandLine);
 // The options made whole (the default addresses) and checked against one
 // another, such as an address beyond loopback without TLS.
 std::variant<DaemonOptions, UsageFault> Settle(DaemonOptions options);
+
+// An argument as a line names it: in single quotes, its bytes as shown.
+std::string Quoted(std::string_view text);
 
 // An address as --listen takes it and the start line shows it:
 // "127.0.0.1:8466", "[::1]:8466".

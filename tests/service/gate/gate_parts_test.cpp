@@ -13,7 +13,7 @@ namespace {
 using namespace std::chrono_literals;
 
 TEST(ClientAddress, ForwardedForCountsOnlyFromATrustedProxy) {
-  const std::vector<std::string> proxies = {"127.0.0.1", "::1", "10.0.0.2"};
+  const std::vector<std::string> proxies = {"127.0.0.1", "::1", "192.0.2.2"};
   const struct {
     const char* peer;
     std::vector<HeaderField> headers;
@@ -27,12 +27,12 @@ TEST(ClientAddress, ForwardedForCountsOnlyFromATrustedProxy) {
       // What the client wrote comes first; the proxy appends what it saw.
       {"127.0.0.1", {{"x-forwarded-for", "203.0.113.5, 198.51.100.1"}}, "198.51.100.1"},
       // A chain of trusted proxies is passed over, right to left.
-      {"::1", {{"X-Forwarded-For", "203.0.113.5, 198.51.100.1, 10.0.0.2"}}, "198.51.100.1"},
+      {"::1", {{"X-Forwarded-For", "203.0.113.5, 198.51.100.1, 192.0.2.2"}}, "198.51.100.1"},
       {"::1",
        {{"X-Forwarded-For", "203.0.113.5"}, {"X-Forwarded-For", " 2001:DB8::7 "}},
        "2001:db8::7"},
       {"127.0.0.1", {{"X-Forwarded-For", "203.0.113.5,"}}, "127.0.0.1"},
-      {"127.0.0.1", {{"X-Forwarded-For", "10.0.0.2"}}, "10.0.0.2"},
+      {"127.0.0.1", {{"X-Forwarded-For", "192.0.2.2"}}, "192.0.2.2"},
   };
   for (const auto& c : cases) {
     HttpRequest request{"GET", "/", c.headers, {}, c.peer};
