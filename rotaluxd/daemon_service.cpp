@@ -8,6 +8,7 @@
 
 #include "files/atomic_file.h"
 #include "service/api/render_routes.h"
+#include "service/page/page_routes.h"
 #include "service/routes/service_router.h"
 
 namespace rotalux::daemon {
@@ -62,13 +63,14 @@ std::string Under(const std::string& folder, const char* name) {
 
 DaemonService::DaemonService(boost::asio::io_context& io, ServiceFans& fans,
                              const std::string& stateDir, const DaemonOptions& options,
-                             std::shared_ptr<boost::asio::ssl::context> tls)
+                             std::shared_ptr<boost::asio::ssl::context> tls, const PageFiles* page)
     : io_(io),
       fans_(fans),
       stateDir_(stateDir),
       store_(Under(stateDir, kTablesFolder)),
       tokens_(stateDir),
       worker_(io),
+      page_(page),
       gateSettings_(GateSettingsOf(options)),
       tls_(std::move(tls)),
       server_(
@@ -119,6 +121,7 @@ std::optional<ListenFault> DaemonService::Start(
   });
   router_.emplace(ServiceRouter({store_, worker_.Runner(), *fleet_, hub_, tokens_,
                                  [] { return std::chrono::system_clock::now(); }}));
+  if (page_) AddPageRoutes(*router_, *page_);
   gate_.emplace(RequestGate::Parts{
       .router = *router_,
       .check = [this](std::string_view token) { return tokens_.Check(token); },

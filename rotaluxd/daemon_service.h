@@ -21,6 +21,7 @@
 #include "service/fans/fleet.h"
 #include "service/fans/routes/fleet_events.h"
 #include "service/gate/request_gate.h"
+#include "service/page/page_files.h"
 #include "service/store/table_store.h"
 #include "service_fans.h"
 #include "transfer/session/usb_timer.h"
@@ -35,9 +36,11 @@ namespace rotalux::daemon {
 class DaemonService {
  public:
   // With the options' limits and proxies; the endpoints speak TLS with `tls`
-  // when it is given.
+  // when it is given; the web page's files answered when `page` is given
+  // (they outlive the service).
   DaemonService(boost::asio::io_context& io, ServiceFans& fans, const std::string& stateDir,
-                const DaemonOptions& options, std::shared_ptr<boost::asio::ssl::context> tls);
+                const DaemonOptions& options, std::shared_ptr<boost::asio::ssl::context> tls,
+                const PageFiles* page);
   ~DaemonService();
   DaemonService(const DaemonService&) = delete;
   DaemonService& operator=(const DaemonService&) = delete;
@@ -67,6 +70,7 @@ class DaemonService {
   std::optional<AsioNodeWatch> watch_;
   std::optional<Fleet> fleet_;
   RenderWorker worker_;
+  const PageFiles* page_;
   std::optional<Router> router_;
   GateSettings gateSettings_;
   std::optional<RequestGate> gate_;

@@ -26,6 +26,7 @@
 #include "daemon_service.h"
 #include "files/shown_path.h"
 #include "http_server/http_server_settings.h"
+#include "page_folder.h"
 #include "server_certificate.h"
 #include "service_fans.h"
 #include "service_lock.h"
@@ -156,7 +157,9 @@ int Serve(const DaemonOptions& options) {
   const OffscreenGui gui(kProgram);
   boost::asio::io_context io;
   ServiceFans fans(io, options);
-  DaemonService service(io, fans, state, options, certificate ? certificate->context : nullptr);
+  const std::variant<PageFiles, std::string> page = PageFiles::Read(PageFolder());
+  DaemonService service(io, fans, state, options, certificate ? certificate->context : nullptr,
+                        std::get_if<PageFiles>(&page));
   if (const std::optional<ListenFault> fault = service.Start(options.listen)) {
     if (certificate) RemoveMadeCertificate(*certificate);
     return Failure("cannot listen on " + fault->address + ": " + fault->reason);
@@ -177,6 +180,9 @@ int Serve(const DaemonOptions& options) {
                  "%s: warning: plain HTTP beyond loopback (--insecure-plain-http): tokens and "
                  "tables cross the network readable by anyone on it\n",
                  kProgram);
+  }
+  if (const auto* fault = std::get_if<std::string>(&page)) {
+    std::fprintf(stderr, "%s: warning: no web page at / (%s)\n", kProgram, fault->c_str());
   }
   io.run();
   return kExitOk;

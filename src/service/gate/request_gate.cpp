@@ -4,6 +4,7 @@
 #include <cctype>
 
 #include "service/api/problem.h"
+#include "service/gate/browser_headers.h"
 #include "service/gate/client_address.h"
 #include "service/gate/own_origin.h"
 
@@ -93,6 +94,7 @@ void RequestGate::Handle(HttpRequest request, Responder respond) {
         record.status = response.status;
         record.took = std::chrono::duration_cast<std::chrono::milliseconds>(now - start);
         parts_.log(record);
+        AddBrowserHeaders(response);
         respond(std::move(response));
       };
   if (refusal) {

@@ -259,6 +259,21 @@ TEST_F(GateTest, AChangeFromAnotherSitesPageIsRefused) {
   }
 }
 
+TEST_F(GateTest, EveryAnswerCarriesTheBrowserHeadersRefusalsToo) {
+  RequestGate gate = MakeGate();
+  for (HttpRequest request :
+       {Request("GET", "/healthz"), Request("GET", "/api/v1/fans"),
+        Request("GET", "/api/v1/fans", tokens_[Scope::Read]), Request("GET", "/no/such/page")}) {
+    const std::string target = request.target;
+    const HttpResponse answer = Send(gate, std::move(request));
+    EXPECT_EQ(answer.Header("Content-Security-Policy"),
+              "default-src 'self'; img-src 'self' blob:; frame-ancestors 'none'")
+        << target;
+    EXPECT_EQ(answer.Header("X-Content-Type-Options"), "nosniff") << target;
+    EXPECT_EQ(answer.Header("Referrer-Policy"), "no-referrer") << target;
+  }
+}
+
 TEST_F(GateTest, AStoreThatCannotBeReadLetsNothingInAndTellsTheLogWhy) {
   std::vector<std::string> notices;
   RequestGate gate({router_,
