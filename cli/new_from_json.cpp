@@ -34,7 +34,7 @@ int RunNewFromJson(const Arguments& args) {
   std::string fault;
   const std::optional<std::string> document = ReadRegularFile(*input, kMaxTableJsonBytes, fault);
   if (!document) return Failure(ShownPath(*input) + ": " + fault);
-  const TableJsonRead read = ReadTableJson(*document);
+  const TableJsonRead read = ReadTableJson(*document, TextUse::New);
   if (!read.file) return UsageError("new: " + read.problem.detail);
   for (const std::string& warning : read.warnings) Warning("new", warning);
 

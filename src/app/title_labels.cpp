@@ -5,6 +5,7 @@
 #include <array>
 
 #include "app/about_text.h"
+#include "render/row_edit.h"
 #include "theme/theme_colours.h"
 #include "window_kit/form_fonts.h"
 
@@ -28,8 +29,8 @@ QLabel* MakeLabel(const char* name, const char* caption, const QRect& place, QWi
 void BuildTitleLabels(QWidget* form) {
   MakeLabel("Label6", "Rotalux", QRect(219, 0, 258, 45), form)->setFont(TitleFont());
   MakeLabel("Label1", "V" ROTALUX_VERSION, QRect(483, 22, 23, 14), form)->setFont(VersionFont());
-  MakeLabel(kHints[0], "中文最多12个汉字               ", QRect(547, 8, 141, 13), form);
-  MakeLabel(kHints[1], "English up to 26 characters        ", QRect(547, 27, 153, 13), form);
+  MakeLabel(kHints[0], kChineseLimitCaption, QRect(547, 8, 141, 13), form);
+  MakeLabel(kHints[1], kEnglishLimitCaption, QRect(547, 27, 153, 13), form);
   MakeLabel(kHints[2], "英文最多26个字母                ", QRect(547, 27, 144, 13), form)->hide();
   ColourHints(form);
 }

@@ -8,6 +8,15 @@ namespace rotalux {
 // its mode does not accept.
 inline constexpr char kBadCharacterMessage[] = "The character input does not meet the requirement!";
 
+// The hints on the limits above the table, Label2 and Label3, in both
+// interface languages, with the blanks the window was laid out with.
+inline constexpr char kChineseLimitCaption[] = "中文最多12个汉字               ";
+inline constexpr char kEnglishLimitCaption[] = "English up to 26 characters        ";
+
+// The words the mode buttons, BtnCn and BtnEng, show as their pictures.
+inline constexpr char kChineseModeWord[] = "中文";
+inline constexpr char kEnglishModeWord[] = "English";
+
 // What a text change needs from the window besides the table.
 class EntryFeedback {
  public:

@@ -5,6 +5,7 @@
 
 #include "files/shown_path.h"
 #include "files/utf8.h"
+#include "render/row_edit.h"
 
 namespace rotalux {
 
@@ -13,8 +14,17 @@ namespace {
 constexpr char32_t kFirstPrintable = 0x20;
 constexpr char32_t kLastPrintable = 0x7E;
 
-const char* ModeName(LanguageMode mode) {
+// The service names a mode by the word on its button, as the window shows it.
+const char* ModeName(LanguageMode mode, TextUse use) {
+  if (use == TextUse::Service) {
+    return mode == LanguageMode::English ? kEnglishModeWord : kChineseModeWord;
+  }
   return mode == LanguageMode::English ? "English" : "Chinese";
+}
+
+// A caption of the window without the blanks it was laid out with.
+std::string Caption(std::string_view caption) {
+  return std::string(caption.substr(0, caption.find_last_not_of(' ') + 1));
 }
 
 const char* OptionOf(LanguageMode mode) {
@@ -41,32 +51,43 @@ std::string DrawnAs(const std::u16string& drawn) {
 std::string Place(const NotedRow& row, int position, TextUse use) {
   std::string place = row.name.empty() ? "" : row.name + ", ";
   place += "character " + std::to_string(position);
-  return place + (use == TextUse::File ? "" : " as typed");
+  const bool typed = use == TextUse::New || use == TextUse::Render;
+  return place + (typed ? " as typed" : "");
 }
 
 // What would help with a character the mode does not draw as itself.
 std::string Remedy(const CharacterFinding& finding, LanguageMode mode, const NotedRow& row,
                    TextUse use) {
   if (use == TextUse::File) return "";
+  if (use == TextUse::Service) {
+    if (!finding.otherModeShowsIt) return "";
+    return std::string("; ") + ModeName(OtherMode(mode), use) + " mode draws it";
+  }
   if (finding.otherModeShowsIt) return std::string("; ") + OptionOf(OtherMode(mode)) + " draws it";
   const std::string option = use == TextUse::New ? "--font-text " + std::to_string(row.row)
                                                  : "rotalux-cli new --font-text ROW";
   return "; " + option + "=TEXT sets it in an installed font";
 }
 
-std::string ShownText(const CharacterFinding& finding, LanguageMode mode) {
+std::string ShownText(const CharacterFinding& finding, LanguageMode mode, TextUse use) {
   const std::string character = ShownCharacter(finding.character);
+  const std::string modeName = ModeName(mode, use);
   switch (finding.shown) {
     case CharacterShown::AsAnother:
-      return character + " is drawn as " + DrawnAs(finding.drawnAs) + " in " + ModeName(mode) +
+      return character + " is drawn as " + DrawnAs(finding.drawnAs) + " in " + modeName +
              " mode, from the low 8 bits of its code";
     case CharacterShown::AsPictogram:
-      return character + " is drawn as the pictogram of its code on " + ModeName(mode) +
+      return character + " is drawn as the pictogram of its code on " + modeName +
              " mode's symbol keyboard";
     case CharacterShown::Blank:
-      return character + " is drawn blank in Chinese mode, which has glyphs for GB2312 only";
+      return character + " is drawn blank in " + modeName +
+             " mode, which has glyphs for GB2312 only";
     case CharacterShown::NotAccepted:
-      return character + " is not a character of " + ModeName(mode) + " mode, which draws " +
+      // The window's message box has said what a refusal needs to.
+      if (use == TextUse::Service) {
+        return character + " is not a character of " + modeName + " mode";
+      }
+      return character + " is not a character of " + modeName + " mode, which draws " +
              (mode == LanguageMode::English ? "a blank column" : "nothing") + " for it";
     case CharacterShown::AsItself:
       break;
@@ -84,19 +105,33 @@ std::string OutsideFileText(const CharacterFinding& finding) {
          "\"?\"";
 }
 
-std::string LengthText(const LengthFinding& tooLong, LanguageMode mode, const NotedRow& row) {
+std::string LengthText(const LengthFinding& tooLong, LanguageMode mode, const NotedRow& row,
+                       TextUse use) {
   const std::string subject = row.name.empty() ? "the text" : row.name;
   if (mode == LanguageMode::English) {
     // The limit counts UTF-16 units, two for a character beyond U+FFFF.
     const std::string units = tooLong.length == tooLong.characters
                                   ? ""
                                   : " in " + std::to_string(tooLong.length) + " UTF-16 units";
-    return subject + " is " + std::to_string(tooLong.characters) + " characters long" + units +
-           ", and an English row holds " + std::to_string(tooLong.limit);
+    const std::string length =
+        subject + " is " + std::to_string(tooLong.characters) + " characters long" + units;
+    if (use != TextUse::Service) {
+      return length + ", and an English row holds " + std::to_string(tooLong.limit);
+    }
+    // The window's hint is the limit's wording; it says characters where it
+    // counts units.
+    return length + (units.empty() ? "" : ", and the limit counts the units") + ": " +
+           Caption(kEnglishLimitCaption);
   }
-  return subject + " takes " + std::to_string(tooLong.length) +
-         " columns, and a Chinese row holds " + std::to_string(tooLong.limit) +
-         " (13 a Chinese character or pictogram, 6 any other character)";
+  const std::string columns = subject + " takes " + std::to_string(tooLong.length) + " columns";
+  if (use != TextUse::Service) {
+    return columns + ", and a Chinese row holds " + std::to_string(tooLong.limit) +
+           " (13 a Chinese character or pictogram, 6 any other character)";
+  }
+  return columns + " of the " + std::to_string(tooLong.limit) +
+         " a row has, 13 for a pictogram or a character above U+0100 and 6 for an ASCII "
+         "character: " +
+         Caption(kChineseLimitCaption);
 }
 
 std::string LengthConsequence(const LengthFinding& tooLong, TextUse use) {
@@ -106,6 +141,8 @@ std::string LengthConsequence(const LengthFinding& tooLong, TextUse use) {
       return "; --truncate keeps " + kept;
     case TextUse::Render:
       return "; only " + kept + " are drawn";
+    case TextUse::Service:
+      return "";
     case TextUse::File:
       break;
   }
@@ -134,8 +171,13 @@ std::vector<TextNote> RowTextNotes(const RowTextCheck& check, LanguageMode mode,
     // neither in the text nor in the image as asked for.
     const bool refusal = finding.shown == CharacterShown::NotAccepted ||
                          (savedWrongly && finding.shown != CharacterShown::AsPictogram);
-    std::string text = Place(row, finding.position, use) + ": " + ShownText(finding, mode);
-    // `new` refuses a character the mode does not take, whatever a file makes of it.
+    std::string text = Place(row, finding.position, use) + ": " + ShownText(finding, mode, use);
+    // The service refuses such a character with the window's message first.
+    if (use == TextUse::Service && finding.shown == CharacterShown::NotAccepted) {
+      text = std::string(kBadCharacterMessage) + " " + text;
+    }
+    // `new` and the service refuse a character the mode does not take,
+    // whatever a file makes of it.
     if (savedWrongly && (use == TextUse::File || finding.shown != CharacterShown::NotAccepted)) {
       text += OutsideFileText(finding);
     }
@@ -145,8 +187,8 @@ std::vector<TextNote> RowTextNotes(const RowTextCheck& check, LanguageMode mode,
     }
   }
   if (check.tooLong) {
-    notes.push_back(
-        {true, LengthText(*check.tooLong, mode, row) + LengthConsequence(*check.tooLong, use)});
+    notes.push_back({true, LengthText(*check.tooLong, mode, row, use) +
+                               LengthConsequence(*check.tooLong, use)});
   }
   return notes;
 }

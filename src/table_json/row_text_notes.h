@@ -10,12 +10,15 @@
 namespace rotalux {
 
 // Who speaks of a row's text: `new`, which types it into a table and saves
-// it; `render`, which draws it; or a command that reads it from a file.
-enum class TextUse { New, Render, File };
+// it; `render`, which draws it; a command that reads it from a file; or the
+// service, which takes it in a table document and speaks as the window does,
+// naming no command-line option.
+enum class TextUse { New, Render, File, Service };
 
 // One line about a row's text, without the "rotalux-cli: COMMAND: " before it.
 struct TextNote {
-  // `new` refuses the text for it; every other note is a warning.
+  // `new` and the service refuse the text for it; every other note is a
+  // warning.
   bool refusal = false;
   std::string text;
 };

@@ -9,6 +9,7 @@
 
 #include "files/message_file.h"
 #include "table/message_table.h"
+#include "table_json/row_text_notes.h"
 
 namespace rotalux {
 
@@ -44,8 +45,9 @@ struct TableProblem {
 // A document read: the table as a message file holds it, or the problem.
 struct TableJsonRead {
   std::optional<MessageFile> file;
-  // With a file: what the texts will look like, one line each, worded as
-  // `rotalux-cli new` warns ("row 2, character 1 as typed: ...").
+  // With a file: what the texts will look like, one line each, worded for
+  // the reader's use: as `rotalux-cli new` warns ("row 2, character 1 as
+  // typed: ...") or as the service does ("row 2, character 1: ...").
   std::vector<std::string> warnings;
   // Without a file: why not.
   TableProblem problem;
@@ -55,8 +57,9 @@ struct TableJsonRead {
 // file of the same table gives, so that ApplyMessageFile takes it as it takes
 // an opened file: the texts as a file keeps them, every line's image drawn
 // from its text or taken from its picture. Checks every text as
-// `rotalux-cli new` does and refuses with the same texts.
-TableJsonRead ReadTableJson(std::string_view document);
+// `rotalux-cli new` does, and refuses and warns in the words of `use`:
+// TextUse::New for `new`, TextUse::Service for the service.
+TableJsonRead ReadTableJson(std::string_view document, TextUse use);
 
 // Reads a change of one line of `file`: `change` is one line object as a
 // document's "lines" hold it, with an optional "mode" for the whole table.
@@ -65,7 +68,8 @@ TableJsonRead ReadTableJson(std::string_view document);
 // of as that document: the other lines are those TableJson writes, and lines
 // before `line` that are not in use become rows with no text, keeping their
 // pictures.
-TableJsonRead ReadLineChange(const MessageFile& file, int line, std::string_view change);
+TableJsonRead ReadLineChange(const MessageFile& file, int line, std::string_view change,
+                             TextUse use);
 
 // The "rotalux-table/1" document of a message file, its members in a fixed
 // order. Reading it back gives the same file, and a table saved from it the

@@ -75,6 +75,8 @@ std::string SyntaxFault(const std::string& what) {
 
 class Reader {
  public:
+  explicit Reader(TextUse use) : use_(use) {}
+
   TableJsonRead Read(std::string_view document) {
     std::optional<Json> root = Parse(document);
     if (!root) return {std::nullopt, {}, problem_};
@@ -291,19 +293,19 @@ class Reader {
   }
 
   // A text typed into its row as `new` types it: refused or warned of in
-  // `new`'s words.
+  // the words of the reader's use.
   bool CheckTyped(const std::u16string& text, int index) {
     const RowTextCheck check = CheckRowText(file_.mode, text);
     const NotedRow row{index + 1, RowName(index)};
     // One finding at a time, so that a refusal names its character.
     for (const CharacterFinding& finding : check.characters) {
-      for (TextNote& note : RowTextNotes({{finding}, {}}, file_.mode, row, TextUse::New)) {
+      for (TextNote& note : RowTextNotes({{finding}, {}}, file_.mode, row, use_)) {
         if (note.refusal) return FailAt(std::move(note.text), index, finding);
         warnings_.push_back(std::move(note.text));
       }
     }
     if (check.tooLong) {
-      for (TextNote& note : RowTextNotes({{}, check.tooLong}, file_.mode, row, TextUse::New)) {
+      for (TextNote& note : RowTextNotes({{}, check.tooLong}, file_.mode, row, use_)) {
         return Fail(std::move(note.text), index + 1, member::kText);
       }
     }
@@ -372,6 +374,7 @@ class Reader {
     return true;
   }
 
+  TextUse use_;
   MessageFile file_;
   std::vector<std::string> warnings_;
   TableProblem problem_;
@@ -379,12 +382,13 @@ class Reader {
 
 }  // namespace
 
-TableJsonRead ReadTableJson(std::string_view document) {
-  return Reader().Read(document);
+TableJsonRead ReadTableJson(std::string_view document, TextUse use) {
+  return Reader(use).Read(document);
 }
 
-TableJsonRead ReadLineChange(const MessageFile& file, int line, std::string_view change) {
-  return Reader().ReadChange(file, line, change);
+TableJsonRead ReadLineChange(const MessageFile& file, int line, std::string_view change,
+                             TextUse use) {
+  return Reader(use).ReadChange(file, line, change);
 }
 
 }  // namespace rotalux

@@ -12,7 +12,7 @@ namespace rotalux {
 // so that it reads back to the same table, written the same again. Returns
 // the promise broken, or an empty string.
 inline std::string BrokenTableJsonPromise(std::string_view bytes) {
-  const TableJsonRead read = ReadTableJson(bytes);
+  const TableJsonRead read = ReadTableJson(bytes, TextUse::Service);
   if (!read.file) {
     if (read.problem.detail.find_first_of("\r\n") != std::string::npos) {
       return "a problem is one line";
@@ -20,7 +20,7 @@ inline std::string BrokenTableJsonPromise(std::string_view bytes) {
     return "";
   }
   const std::string written = TableJsonText(*read.file);
-  const TableJsonRead reread = ReadTableJson(written);
+  const TableJsonRead reread = ReadTableJson(written, TextUse::Service);
   if (!reread.file) return "a written document reads again: " + reread.problem.detail;
   if (*reread.file != *read.file) return "a written document reads back to the same table";
   if (TableJsonText(*reread.file) != written) return "writing what was read changes nothing";

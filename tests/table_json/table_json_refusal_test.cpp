@@ -1,5 +1,6 @@
 // What the table document reader refuses, each refusal with the members that
-// say where, and what it warns of; the texts of a row's text are `new`'s.
+// say where, and what it warns of; the texts of a row's text are `new`'s, or
+// the service's, which speaks as the window does.
 
 #include <gtest/gtest.h>
 
@@ -7,6 +8,8 @@
 #include <string>
 
 #include "render/line_renderer.h"
+#include "render/row_text_check.h"
+#include "table_json/row_text_notes.h"
 #include "table_json/table_json.h"
 
 namespace rotalux {
@@ -147,7 +150,7 @@ std::vector<Refusal> Refusals() {
 class TableJsonRefusal : public ::testing::TestWithParam<Refusal> {};
 
 TEST_P(TableJsonRefusal, IsAProblemNamingWhatIsWrongAndWhere) {
-  const TableJsonRead read = ReadTableJson(GetParam().document);
+  const TableJsonRead read = ReadTableJson(GetParam().document, TextUse::New);
   EXPECT_FALSE(read.file);
   EXPECT_EQ(read.problem, GetParam().problem);
 }
@@ -155,8 +158,87 @@ TEST_P(TableJsonRefusal, IsAProblemNamingWhatIsWrongAndWhere) {
 INSTANTIATE_TEST_SUITE_P(EveryRefusal, TableJsonRefusal, ::testing::ValuesIn(Refusals()),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// The service refuses a row's text as the window would: its message box or
+// its hint on the limit, and no command-line option.
+std::vector<Refusal> ServiceRefusals() {
+  const std::string hanzi13 = [] {
+    std::string text;
+    for (int i = 0; i < 13; ++i) text += "中";
+    return text;
+  }();
+  return {
+      {"CharacterEnglishDoesNotTake", Table(R"({"text":"Hé"})"),
+       Problem(kNotATable,
+               "The character input does not meet the requirement! row 1, character 2: \"é\" "
+               "(U+00E9) is not a character of English mode",
+               1, "text", "é", 2)},
+      {"CharacterChineseDoesNotTake", Table(R"({},{"text":"中文é"})", "cn"),
+       Problem(kNotATable,
+               "The character input does not meet the requirement! row 2, character 3: \"é\" "
+               "(U+00E9) is not a character of 中文 mode",
+               2, "text", "é", 3)},
+      {"CharacterTheOtherModeDraws", Table(R"({"text":"A文"})"),
+       Problem(kNotATable,
+               "The character input does not meet the requirement! row 1, character 2: \"文\" "
+               "(U+6587) is not a character of English mode; 中文 mode draws it",
+               1, "text", "文", 2)},
+      // Not the window's message: the window takes it, a .led file cannot.
+      {"CharacterAFileLacks", Table(R"({"text":"中ḁ"})", "cn"),
+       Problem(kNotATable,
+               "row 1, character 2: \"ḁ\" (U+1E01) is drawn blank in 中文 mode, which has "
+               "glyphs for GB2312 only; nor can a .led file keep it, since code page 936 lacks "
+               "it: it would read back as \"?\"",
+               1, "text", "ḁ", 2)},
+      // A character beyond U+FFFF is one position; no file keeps it, so it is
+      // refused before the text's length is.
+      {"CharacterBeyondU+FFFFAtTheLimit",
+       Table(R"({"text":")" + std::string(25, 'A') + "\U0001F641\"}"),
+       Problem(kNotATable,
+               "row 1, character 26: \"\U0001F641\" (U+1F641) is drawn as \"=\" and \"A\" in "
+               "English mode, from the low 8 bits of its code; nor can a .led file keep it, since "
+               "code page 936 lacks it: it would read back as \"?\"",
+               1, "text", "\U0001F641", 26)},
+      {"EnglishTextTooLong", Table(R"({"text":")" + std::string(27, 'A') + R"("})"),
+       Problem(kNotATable, "row 1 is 27 characters long: English up to 26 characters", 1, "text")},
+      {"ChineseTextTooLong", Table(R"({"text":")" + hanzi13 + R"("})", "cn"),
+       Problem(kNotATable,
+               "row 1 takes 169 columns of the 156 a row has, 13 for a pictogram or a character "
+               "above U+0100 and 6 for an ASCII character: 中文最多12个汉字",
+               1, "text")},
+  };
+}
+
+class ServiceTextRefusal : public ::testing::TestWithParam<Refusal> {};
+
+TEST_P(ServiceTextRefusal, IsWordedAsTheWindowWouldWord) {
+  const TableJsonRead read = ReadTableJson(GetParam().document, TextUse::Service);
+  EXPECT_FALSE(read.file);
+  EXPECT_EQ(read.problem, GetParam().problem);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryTextRefusal, ServiceTextRefusal,
+                         ::testing::ValuesIn(ServiceRefusals()), [](const auto& info) {
+                           std::string name = info.param.name;
+                           std::erase(name, '+');
+                           return name;
+                         });
+
+// No document reaches it, since a file keeps no character beyond U+FFFF, but
+// the hint says characters where the limit counts UTF-16 units.
+TEST(ServiceTextNotes, ALengthInMoreUnitsThanCharactersSaysTheLimitCountsUnits) {
+  const std::u16string text = std::u16string(25, u'A') + u"\U0001F641";
+  const std::vector<TextNote> notes =
+      RowTextNotes({{}, CheckRowText(LanguageMode::English, text).tooLong}, LanguageMode::English,
+                   NotedRow{1, "row 1"}, TextUse::Service);
+  ASSERT_EQ(notes.size(), 1u);
+  EXPECT_TRUE(notes[0].refusal);
+  EXPECT_EQ(notes[0].text,
+            "row 1 is 26 characters long in 27 UTF-16 units, and the limit counts the units: "
+            "English up to 26 characters");
+}
+
 TEST(TableJsonReader, ACharacterDrawnAsAnotherIsAWarningInNewsWordsAndDrawnSo) {
-  const TableJsonRead read = ReadTableJson(Table(R"({"text":"A中"})"));
+  const TableJsonRead read = ReadTableJson(Table(R"({"text":"A中"})"), TextUse::New);
   ASSERT_TRUE(read.file) << read.problem.detail;
   EXPECT_EQ(read.warnings,
             std::vector<std::string>{
@@ -169,7 +251,7 @@ TEST(TableJsonReader, ACharacterDrawnAsAnotherIsAWarningInNewsWordsAndDrawnSo) {
 }
 
 TEST(TableJsonReader, APictogramAFileLacksIsDrawnAndKeptAsTheFileKeepsIt) {
-  const TableJsonRead read = ReadTableJson(Table(R"({"text":"²"})", "cn"));
+  const TableJsonRead read = ReadTableJson(Table(R"({"text":"²"})", "cn"), TextUse::New);
   ASSERT_TRUE(read.file) << read.problem.detail;
   ASSERT_EQ(read.warnings.size(), 1u);
   EXPECT_EQ(read.file->rows[0].text, u"?");
@@ -178,8 +260,31 @@ TEST(TableJsonReader, APictogramAFileLacksIsDrawnAndKeptAsTheFileKeepsIt) {
   EXPECT_EQ(read.file->images[0], drawn);
 }
 
+// The service's warnings are today's sentences, naming the other mode by its
+// button where it draws the character, and no command-line option.
+TEST(TableJsonReader, TheServiceWarnsWithoutACommandLineRemedy) {
+  const struct {
+    std::string document;
+    std::string warning;
+  } cases[] = {
+      {Table(R"({"text":"A中"})"),
+       "row 1, character 2: \"中\" (U+4E2D) is drawn as \"-\" in English mode, from the low 8 "
+       "bits of its code; 中文 mode draws it"},
+      {Table(R"({"text":"²"})", "cn"),
+       "row 1, character 1: \"²\" (U+00B2) is drawn as the pictogram of its code on 中文 mode's "
+       "symbol keyboard; code page 936, the code of .led files, lacks it: the row's image keeps "
+       "the pictogram, its text reads back with \"?\" in its place"},
+  };
+  for (const auto& c : cases) {
+    const TableJsonRead read = ReadTableJson(c.document, TextUse::Service);
+    ASSERT_TRUE(read.file) << read.problem.detail;
+    EXPECT_EQ(read.warnings, std::vector<std::string>{c.warning});
+  }
+}
+
 TEST(TableJsonReader, WhatADocumentLeavesOutIsWhatNewLeavesOut) {
-  const TableJsonRead read = ReadTableJson(R"({"format":"rotalux-table/1","lines":[{}]})");
+  const TableJsonRead read =
+      ReadTableJson(R"({"format":"rotalux-table/1","lines":[{}]})", TextUse::New);
   ASSERT_TRUE(read.file) << read.problem.detail;
   MessageFile expected;
   expected.rows.resize(1);
@@ -188,8 +293,10 @@ TEST(TableJsonReader, WhatADocumentLeavesOutIsWhatNewLeavesOut) {
 }
 
 TEST(TableJsonReader, APictureOfAllBitsIsTakenAsGivenWhateverItsText) {
-  const TableJsonRead read = ReadTableJson(Table(
-      R"({"text":"Hé and more than twenty-six","allBits":true,"picture":)" + Picture(65535) + "}"));
+  const TableJsonRead read =
+      ReadTableJson(Table(R"({"text":"Hé and more than twenty-six","allBits":true,"picture":)" +
+                          Picture(65535) + "}"),
+                    TextUse::New);
   ASSERT_TRUE(read.file) << read.problem.detail;
   EXPECT_EQ(read.file->images[0][0], 65535);
   EXPECT_EQ(read.file->rows[0].text, u"Hé and more than twenty-six");

@@ -29,7 +29,7 @@ TEST_P(OddFileRoundTrip, SavesTheBytesOfOpenAndSaveAndReadsBackToTheSameFile) {
   const ReadResult opened = ParseMessageFile(GetParam().bytes);
   ASSERT_TRUE(opened.file) << opened.fault.what;
   const std::string document = TableJsonText(*opened.file);
-  const TableJsonRead read = ReadTableJson(document);
+  const TableJsonRead read = ReadTableJson(document, TextUse::Service);
   ASSERT_TRUE(read.file) << read.problem.detail << "\n" << document;
   EXPECT_EQ(SavedAfterOpening(*read.file), SavedAfterOpening(*opened.file)) << document;
   EXPECT_EQ(TableJsonText(*read.file), document);

@@ -1,8 +1,10 @@
 // One line of a table changed by a line object: the other lines kept as they
-// were, and the change checked as the whole document would be.
+// were, and the change checked as the whole document would be, in `new`'s
+// words or the service's.
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 
 #include "render/line_renderer.h"
@@ -31,8 +33,8 @@ std::string LinePicture(unsigned first) {
 
 TEST(TableLineChange, ReplacesOnlyItsLine) {
   const MessageFile held = ThreeRows();
-  const TableJsonRead read =
-      ReadLineChange(held, 2, R"({"text":"NEW","open":"right-to-left","turn":"clockwise"})");
+  const TableJsonRead read = ReadLineChange(
+      held, 2, R"({"text":"NEW","open":"right-to-left","turn":"clockwise"})", TextUse::New);
   ASSERT_TRUE(read.file) << read.problem.detail;
   MessageFile expected = held;
   expected.rows[1] = {u"NEW", 1, 0, 1};
@@ -43,8 +45,8 @@ TEST(TableLineChange, ReplacesOnlyItsLine) {
 }
 
 TEST(TableLineChange, APictureLineIsTakenAsGivenWithItsText) {
-  const TableJsonRead read =
-      ReadLineChange(ThreeRows(), 1, R"({"text":"LOGO","picture":)" + LinePicture(0x55) + "}");
+  const TableJsonRead read = ReadLineChange(
+      ThreeRows(), 1, R"({"text":"LOGO","picture":)" + LinePicture(0x55) + "}", TextUse::New);
   ASSERT_TRUE(read.file) << read.problem.detail;
   ColumnImage picture{};
   picture[0] = 0x55;
@@ -57,7 +59,7 @@ TEST(TableLineChange, APictureLineIsTakenAsGivenWithItsText) {
 // a picture past the rows stays that line's.
 TEST(TableLineChange, ALinePastTheRowsMakesTheRowsBeforeItRowsWithNoText) {
   const MessageFile held = ThreeRows();
-  const TableJsonRead read = ReadLineChange(held, 7, R"({"text":"LAST"})");
+  const TableJsonRead read = ReadLineChange(held, 7, R"({"text":"LAST"})", TextUse::New);
   ASSERT_TRUE(read.file) << read.problem.detail;
   ASSERT_EQ(read.file->rows.size(), 7u);
   for (int line = 3; line < 6; ++line) {
@@ -69,8 +71,8 @@ TEST(TableLineChange, ALinePastTheRowsMakesTheRowsBeforeItRowsWithNoText) {
 }
 
 TEST(TableLineChange, OnATableWithoutRowsMakesTheFirstRows) {
-  const TableJsonRead read =
-      ReadLineChange(MessageFile{LanguageMode::Chinese, {}, {}}, 2, R"({"text":"AB"})");
+  const TableJsonRead read = ReadLineChange(MessageFile{LanguageMode::Chinese, {}, {}}, 2,
+                                            R"({"text":"AB"})", TextUse::New);
   ASSERT_TRUE(read.file) << read.problem.detail;
   EXPECT_EQ(read.file->mode, LanguageMode::Chinese);
   ASSERT_EQ(read.file->rows.size(), 2u);
@@ -84,7 +86,7 @@ TEST(TableLineChange, OnATableWithoutRowsMakesTheFirstRows) {
 // painted one keeps its picture.
 TEST(TableLineChange, AModeChangesTheWholeTable) {
   const MessageFile held = ThreeRows();
-  const TableJsonRead read = ReadLineChange(held, 3, R"({"text":"中","mode":"cn"})");
+  const TableJsonRead read = ReadLineChange(held, 3, R"({"text":"中","mode":"cn"})", TextUse::New);
   ASSERT_TRUE(read.file) << read.problem.detail;
   EXPECT_EQ(read.file->mode, LanguageMode::Chinese);
   ColumnImage hello{};
@@ -96,12 +98,61 @@ TEST(TableLineChange, AModeChangesTheWholeTable) {
 }
 
 TEST(TableLineChange, WarnsAsTheWholeDocumentWould) {
-  const TableJsonRead read = ReadLineChange(ThreeRows(), 2, R"({"text":"A中"})");
+  const TableJsonRead read = ReadLineChange(ThreeRows(), 2, R"({"text":"A中"})", TextUse::New);
   ASSERT_TRUE(read.file) << read.problem.detail;
   EXPECT_EQ(read.warnings,
             std::vector<std::string>{
                 "row 2, character 2 as typed: \"中\" (U+4E2D) is drawn as \"-\" in English mode, "
                 "from the low 8 bits of its code; --mode cn draws it"});
+}
+
+// A line's text in the service's words, as the window would word it; the
+// mode of a change is the whole table's.
+TEST(TableLineChange, TheServiceRefusesAndWarnsOfALinesTextAsTheWindowWould) {
+  const struct {
+    int line;
+    std::string change;
+    std::string detail;
+    std::optional<std::string> character;
+    std::optional<int> position;
+  } refusals[] = {
+      {4, R"({"text":"ok é"})",
+       "The character input does not meet the requirement! row 4, character 4: \"é\" (U+00E9) "
+       "is not a character of English mode",
+       "é", 4},
+      {2, R"({"text":"文","mode":"en"})",
+       "The character input does not meet the requirement! row 2, character 1: \"文\" (U+6587) "
+       "is not a character of English mode; 中文 mode draws it",
+       "文", 1},
+      {1,
+       R"({"text":"中中中中中中中中中中中中中","mode":"cn"})",
+       "row 1 takes 169 columns of the 156 a row has, 13 for a pictogram or a character above "
+       "U+0100 and 6 for an ASCII character: 中文最多12个汉字",
+       {},
+       {}},
+      {3,
+       R"({"text":"ABCDEFGHIJKLMNOPQRSTUVWXYZ!"})",
+       "row 3 is 27 characters long: English up to 26 characters",
+       {},
+       {}},
+  };
+  for (const auto& refusal : refusals) {
+    const TableJsonRead read =
+        ReadLineChange(ThreeRows(), refusal.line, refusal.change, TextUse::Service);
+    EXPECT_FALSE(read.file) << refusal.change;
+    EXPECT_EQ(read.problem.detail, refusal.detail);
+    EXPECT_EQ(read.problem.line, refusal.line) << refusal.change;
+    EXPECT_EQ(read.problem.field, "text") << refusal.change;
+    EXPECT_EQ(read.problem.character, refusal.character) << refusal.change;
+    EXPECT_EQ(read.problem.position, refusal.position) << refusal.change;
+  }
+  const TableJsonRead warned =
+      ReadLineChange(ThreeRows(), 2, R"({"text":"A中"})", TextUse::Service);
+  ASSERT_TRUE(warned.file) << warned.problem.detail;
+  EXPECT_EQ(warned.warnings,
+            std::vector<std::string>{
+                "row 2, character 2: \"中\" (U+4E2D) is drawn as \"-\" in English mode, from the "
+                "low 8 bits of its code; 中文 mode draws it"});
 }
 
 struct ChangeRefusal {
@@ -114,7 +165,8 @@ struct ChangeRefusal {
 class TableLineChangeRefusal : public ::testing::TestWithParam<ChangeRefusal> {};
 
 TEST_P(TableLineChangeRefusal, NamesWhatIsWrongAndWhere) {
-  const TableJsonRead read = ReadLineChange(ThreeRows(), GetParam().line, GetParam().change);
+  const TableJsonRead read =
+      ReadLineChange(ThreeRows(), GetParam().line, GetParam().change, TextUse::New);
   EXPECT_FALSE(read.file);
   EXPECT_EQ(read.problem.kind, GetParam().problem.kind) << read.problem.detail;
   EXPECT_EQ(read.problem.detail, GetParam().problem.detail);

@@ -69,7 +69,7 @@ std::variant<TableBody, Problem> BodyOf(TableJsonRead read) {
 
 std::variant<TableBody, Problem> ReadJson(std::string_view document) {
   if (document.size() > kMaxTableJsonBytes) return JsonTooLarge();
-  return BodyOf(ReadTableJson(document));
+  return BodyOf(ReadTableJson(document, TextUse::Service));
 }
 
 std::string ContentTypeOf(const HttpRequest& request) {
@@ -108,7 +108,7 @@ std::variant<TableBody, Problem> ReadLineBody(const HttpRequest& request, const 
         {}};
   }
   if (request.body.size() > kMaxTableJsonBytes) return JsonTooLarge();
-  return BodyOf(ReadLineChange(held, line, request.body));
+  return BodyOf(ReadLineChange(held, line, request.body, TextUse::Service));
 }
 
 std::variant<TableFormat, Problem> ChooseTableFormat(const HttpRequest& request) {

@@ -75,6 +75,38 @@ TEST(TableBody, JsonThatDoesNotParseIs400AndADocumentTheTableCannotTake422) {
   EXPECT_EQ(notATable["field"], "format");
 }
 
+// A document's texts are refused as the window words them, not with the
+// command line's remedies: the problem's detail is what the page shows.
+TEST(TableBody, ADocumentsTextIsRefusedInTheWindowsWords) {
+  const std::vector<HeaderField> json{{"Content-Type", "application/json"}};
+  const struct {
+    std::string document;
+    nlohmann::json members;
+  } cases[] = {
+      {R"({"format":"rotalux-table/1","lines":[{"text":"A文"}]})",
+       {{"detail",
+         "The character input does not meet the requirement! row 1, character 2: \"文\" "
+         "(U+6587) is not a character of English mode; 中文 mode draws it"},
+        {"line", 1},
+        {"field", "text"},
+        {"character", "文"},
+        {"position", 2}}},
+      {R"({"format":"rotalux-table/1","mode":"cn","lines":[{},{"text":"一二三四五六七八九十百千万"}]})",
+       {{"detail",
+         "row 2 takes 169 columns of the 156 a row has, 13 for a pictogram or a character above "
+         "U+0100 and 6 for an ASCII character: 中文最多12个汉字"},
+        {"line", 2},
+        {"field", "text"}}},
+  };
+  for (const auto& c : cases) {
+    const nlohmann::json problem = ProblemBody(ReadTableBody(WithHeaders(json, c.document)));
+    EXPECT_EQ(problem["status"], 422) << c.document;
+    for (const auto& [key, value] : c.members.items()) {
+      EXPECT_EQ(problem[key], value) << c.document << " " << key;
+    }
+  }
+}
+
 TEST(TableBody, RefusesABodyOfAnotherTypeOrNone) {
   for (const std::optional<std::string>& type :
        {std::optional<std::string>(), std::optional<std::string>("text/plain"),

@@ -338,8 +338,8 @@ TEST_F(FanRoutesTest, EveryAnswerToASendCarriesTheWarningsOnItsTexts) {
   const Json drawnAsAnother =
       Json::parse(R"({"format":"rotalux-table/1","lines":[{"text":"A中"}]})");
   const std::vector<std::string> warning = {
-      "row 1, character 2 as typed: \"中\" (U+4E2D) is drawn as \"-\" in English mode, from the "
-      "low 8 bits of its code; --mode cn draws it"};
+      "row 1, character 2: \"中\" (U+4E2D) is drawn as \"-\" in English mode, from the low 8 "
+      "bits of its code; 中文 mode draws it"};
   const std::vector<HeaderField> json = {{"Content-Type", "application/json"}};
 
   const auto done = Call("PUT", "/api/v1/fans/1-1/table", drawnAsAnother.dump(), json);
@@ -492,7 +492,20 @@ TEST_F(FanLineTest, ALineThatCannotBeSentIsRefusedAndNothingGoes) {
        {{"text", "é"}},
        {},
        ProblemKind::NotATable,
-       {{"line", 2}, {"field", "text"}, {"character", "é"}, {"position", 1}}},
+       {{"line", 2},
+        {"field", "text"},
+        {"character", "é"},
+        {"position", 1},
+        {"detail",
+         "The character input does not meet the requirement! row 2, character 1: \"é\" "
+         "(U+00E9) is not a character of English mode"}}},
+      {"/api/v1/fans/1-1/lines/5",
+       {{"text", std::string(27, 'A')}},
+       {},
+       ProblemKind::NotATable,
+       {{"line", 5},
+        {"field", "text"},
+        {"detail", "row 5 is 27 characters long: English up to 26 characters"}}},
       {"/api/v1/fans/1-1/lines/2", "text", {}, ProblemKind::NotATable, {{"line", 2}}},
   };
   for (const auto& c : cases) {
