@@ -83,7 +83,7 @@ std::string ShownText(const CharacterFinding& finding, LanguageMode mode, TextUs
       return character + " is drawn blank in " + modeName +
              " mode, which has glyphs for GB2312 only";
     case CharacterShown::NotAccepted:
-      // The window's message box has said what a refusal needs to.
+      // After the window's message, which says what the refusal is.
       if (use == TextUse::Service) {
         return character + " is not a character of " + modeName + " mode";
       }
