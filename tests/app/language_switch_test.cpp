@@ -63,6 +63,9 @@ TEST_F(LanguageSwitchTest, EachLanguageWritesItsCaptionsAndKeyboard) {
       {"BtnExit", "退出    ", "Exit        "},
       {"DisplayDataLabel", "显示内容   ", "Dispaly Data"},
       {"TurnOptionLabel", "旋转方式\t  ", "Turn Option"},
+      // The hints on the limits are the same in both, blanks and all.
+      {"Label2", "中文最多12个汉字               ", "中文最多12个汉字               "},
+      {"Label3", "English up to 26 characters        ", "English up to 26 characters        "},
   };
   auto textOf = [this](const char* control) {
     if (auto* button = form.findChild<QAbstractButton*>(control)) return button->text();
