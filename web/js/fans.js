@@ -87,7 +87,9 @@ export class Fans {
       return item;
     });
     this.list.replaceChildren(...items);
-    const chosen = this.target.value;
+    // Until a fan is listed the only choice is "all": the first fan then
+    // becomes the choice.
+    const chosen = this.target.options.length > 1 ? this.target.value : null;
     const options = [...this.fans.keys()].map((id) => new Option(id, id));
     options.push(new Option(this.words().allFans, "all"));
     this.target.replaceChildren(...options);
