@@ -86,6 +86,12 @@ async function takePicture(index, file) {
 // The table the fan holds into the lines, its ETag kept for the next send.
 async function loadFanTable(fan) {
   if (!fan || fan === "all") return;
+  // A fan that holds nothing of this service's has no table to ask for.
+  const holds = fans.fans.get(fan)?.holds;
+  if (!holds || holds === "unknown") {
+    state.etags.delete(fan);
+    return;
+  }
   try {
     const { body, etag } = await callJson("GET", `/api/v1/fans/${encodeURIComponent(fan)}/table`);
     state.etags.set(fan, etag);

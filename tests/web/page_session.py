@@ -1,0 +1,144 @@
+"""rotaluxd with simulated fans and one headless Chromium on its page, for a
+test class; every wait is bounded."""
+
+import os
+import re
+import shutil
+import subprocess
+import sys
+import tempfile
+import unittest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+sys.path.insert(0, os.path.join(HERE, "..", "rotaluxd"))
+sys.path.insert(0, os.path.join(HERE, "..", "support"))
+
+from selenium import webdriver  # noqa: E402
+from selenium.webdriver.common.by import By  # noqa: E402
+from selenium.webdriver.common.keys import Keys  # noqa: E402
+from selenium.webdriver.support.ui import WebDriverWait  # noqa: E402
+
+from service_under_test import Service  # noqa: E402
+
+WAIT_LIMIT = 15
+LED_TYPE = "application/vnd.rotalux.led"
+REFUSED = re.compile(r"status of (\d{3})")
+
+
+class PageTest(unittest.TestCase):
+    """A class's service (ROTALUXD, CLI from argv) and browser; FANS are its
+    simulated fans."""
+
+    FANS = ("shop",)
+    ROTALUXD = None
+    CLI = None
+
+    @classmethod
+    def setUpClass(cls):
+        cls.folder = tempfile.mkdtemp()
+        cls.record = os.path.join(cls.folder, "record")
+        os.mkdir(cls.record)
+        cls.service = Service(cls.ROTALUXD, cls.folder)
+        args = ["--simulated-fan-record", cls.record]
+        for fan in cls.FANS:
+            args += ["--simulated-fan", fan]
+        cls.port = cls.service.start(*args)
+        cls.origin = f"http://127.0.0.1:{cls.port}"
+        options = webdriver.ChromeOptions()
+        for flag in ("--headless=new", "--disable-gpu", "--disable-quic", "--no-first-run",
+                     "--disable-background-networking", "--disable-component-update",
+                     "--disable-sync", f"--user-data-dir={os.path.join(cls.folder, 'browser')}"):
+            options.add_argument(flag)
+        if os.geteuid() == 0:
+            options.add_argument("--no-sandbox")
+        options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
+        try:
+            cls.driver = webdriver.Chrome(options=options)
+        except Exception:
+            cls.service.kill()
+            raise
+        cls.driver.set_script_timeout(WAIT_LIMIT)
+        cls.driver.set_window_size(1280, 800)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.driver.quit()
+        cls.service.kill()
+        shutil.rmtree(cls.folder, ignore_errors=True)
+
+    def setUp(self):
+        self.refusals = set()  # statuses a test provokes, which Chromium logs
+        self.driver.get_log("browser")
+
+    def tearDown(self):
+        """No console error or warning but the refusals the test provoked."""
+        said = []
+        for entry in self.driver.get_log("browser"):
+            if entry["level"] not in ("SEVERE", "WARNING"):
+                continue
+            status = REFUSED.search(entry["message"])
+            if entry["source"] == "network" and status and int(status.group(1)) in self.refusals:
+                continue
+            said.append(entry["message"])
+        self.assertEqual(said, [])
+
+    # The page.
+    def find(self, id_):
+        return self.driver.find_element(By.ID, id_)
+
+    def until(self, condition, what=""):
+        return WebDriverWait(self.driver, WAIT_LIMIT).until(lambda _: condition(), what)
+
+    def text_of(self, id_):
+        return self.driver.execute_script("return document.getElementById(arguments[0]).textContent", id_)
+
+    def retype(self, id_, text):
+        """The field's text replaced as typing does it (clear() tells the page nothing)."""
+        field = self.find(id_)
+        field.send_keys(Keys.CONTROL + "a" + Keys.NULL, Keys.BACKSPACE, *([text] if text else []))
+        return field
+
+    def open_page(self):
+        self.driver.get(self.origin + "/")
+
+    def pair(self, name=None):
+        """A fresh page paired with a code of its own; the main view shown."""
+        self.driver.get(self.origin + "/")
+        self.driver.execute_script("localStorage.clear()")
+        self.open_page()
+        code = self.pairing_code()
+        self.until(lambda: self.find("pair-code").is_displayed())
+        self.find("pair-code").send_keys(code)
+        if name:
+            self.find("pair-name").send_keys(name)
+        self.find("pair-submit").click()
+        self.until(lambda: self.find("main-view").is_displayed(), "main view")
+        self.until(lambda: self.text_of("status") == "Connected", "connected")
+
+    def pairing_code(self):
+        made = self.service.command("pair", "--scope", "content")
+        self.assertEqual(made.returncode, 0, made.stderr)
+        return made.stdout.strip()
+
+    def held_token(self):
+        return self.driver.execute_script("return localStorage.getItem('rotalux-token')")
+
+    # The service and the command line.
+    def api(self, method, target, body=None, headers=None, token=None):
+        return self.service.call(method, target, body, headers, token or self.admin_token())
+
+    def admin_token(self):
+        if not hasattr(type(self), "token"):
+            type(self).token = self.service.token("content", "test")
+        return type(self).token
+
+    def cli(self, *args):
+        return subprocess.run([self.CLI, *args], check=True, capture_output=True, timeout=WAIT_LIMIT).stdout
+
+    def path(self, name):
+        return os.path.join(self.folder, name)
+
+
+def main():
+    PageTest.ROTALUXD, PageTest.CLI = sys.argv[1], sys.argv[2]
+    unittest.main(argv=sys.argv[:1])
