@@ -103,17 +103,23 @@ class PageTest(unittest.TestCase):
 
     def pair(self, name=None):
         """A fresh page paired with a code of its own; the main view shown."""
-        self.driver.get(self.origin + "/")
-        self.driver.execute_script("localStorage.clear()")
+        self.forget_in_browser()
         self.open_page()
         code = self.pairing_code()
         self.until(lambda: self.find("pair-code").is_displayed())
         self.find("pair-code").send_keys(code)
-        if name:
-            self.find("pair-name").send_keys(name)
+        # A name of its own: tokens named from the same second would collide.
+        self.find("pair-name").send_keys(name or self.id().rsplit(".", 1)[1][:60])
         self.find("pair-submit").click()
         self.until(lambda: self.find("main-view").is_displayed(), "main view")
         self.until(lambda: self.text_of("status") == "Connected", "connected")
+
+    def forget_in_browser(self):
+        """The origin's storage emptied with no page of it open, so that no page
+        asks without its token."""
+        self.driver.get("about:blank")
+        self.driver.execute_cdp_cmd("Storage.clearDataForOrigin",
+                                    {"origin": self.origin, "storageTypes": "local_storage"})
 
     def pairing_code(self):
         made = self.service.command("pair", "--scope", "content")

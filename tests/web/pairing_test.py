@@ -10,8 +10,7 @@ from page_session import PageTest, main
 class Pairing(PageTest):
     def test_a_wrong_code_then_a_void_one_say_so_and_a_good_one_pairs(self):
         self.refusals = {403, 410}
-        self.open_page()
-        self.driver.execute_script("localStorage.clear()")
+        self.forget_in_browser()
         self.open_page()
         self.until(lambda: self.find("pair-code").is_displayed())
         self.pairing_code()
@@ -61,7 +60,8 @@ class Pairing(PageTest):
     def test_a_token_the_service_refuses_is_dropped_for_the_pairing_view(self):
         self.refusals = {401}
         self.pair()
-        self.open_page()
+        self.forget_in_browser()
+        self.open_page()  # no token: the pairing view asks nothing
         self.driver.execute_script("localStorage.setItem('rotalux-token', 'rtx_' + 'x'.repeat(43))")
         self.open_page()
         self.until(lambda: self.find("pair-view").is_displayed(), "pairing view")
