@@ -51,10 +51,13 @@ LOADED = """
 
 
 def page_files():
-    """The paths of the page's files as the service serves them."""
+    """The paths of the page's files as the service serves them: what web/
+    holds but its build file."""
     paths = {"/", *(f"/{name}" for name in ADDED_FILES)}
     for folder, _, names in os.walk(WEB):
         for name in names:
+            if name == "CMakeLists.txt":
+                continue
             paths.add("/" + os.path.relpath(os.path.join(folder, name), WEB).replace(os.sep, "/"))
     return paths
 
