@@ -5,7 +5,8 @@
 #   sh installed_service_check.sh VERSION
 # The service's user and group, its unit (verified, enabled, rated 2.0 or
 # lower by systemd-analyze security, as service_files_test.py rates it in the
-# tree), its udev rule, its settings file, its program and its manual page.
+# tree), its udev rule, its settings file, its program, its web page and its
+# manual page.
 set -eu
 version=$1
 most_exposure=2.0
@@ -40,6 +41,9 @@ check "$settings is a conffile" \
   sh -c "dpkg-query -W -f='\${Conffiles}' rotalux-service | grep -q ' $settings '"
 check "$settings is all comments" sh -c "! grep -qv -e '^#' -e '^\$' $settings"
 check "rotaluxd --version" [ "$(rotaluxd --version)" = "rotaluxd $version" ]
+for file in index.html kvr.ttf icon.svg js/main.js; do
+  check "the web page's $file" [ -s "/usr/share/rotalux/web/$file" ]
+done
 check "man rotaluxd" sh -c "man -w rotaluxd >/dev/null && man 8 rotaluxd 2>&1 | grep -q ."
 
 [ "$failures" -eq 0 ] || {
