@@ -17,6 +17,7 @@ import shutil
 import tempfile
 
 from selenium import webdriver
+from selenium.common.exceptions import StaleElementReferenceException
 from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.support.ui import WebDriverWait
 
@@ -121,8 +122,10 @@ class Browser:
 
     def wait_for(self, condition, what, limit=WAIT_LIMIT):
         """condition(driver)'s first true value, polled for at most `limit`
-        seconds; a timeout names `what` was awaited."""
-        return WebDriverWait(self.driver, limit, poll_frequency=POLL_EVERY).until(
+        seconds; a timeout names `what` was awaited. An element the page drew
+        anew between its lookup and its reading is looked up again."""
+        return WebDriverWait(self.driver, limit, poll_frequency=POLL_EVERY,
+                             ignored_exceptions=(StaleElementReferenceException,)).until(
             condition, message=f"waited {limit} s for {what}")
 
 

@@ -79,9 +79,12 @@ class Editing(PageTest):
     def test_a_line_the_mode_cannot_take_shows_the_service_s_words_under_it(self):
         self.refusals = {422}
         self.find("mode-cn").click()
-        cases = (("Chinese mode, too long", "cn", "中" * 13),
-                 ("English mode, a character it lacks", "en", "é"))
-        for name, mode, text in cases:
+        # Each with the window's own words: its hint on the limit, its
+        # message box for a character it does not take.
+        cases = (("Chinese mode, too long", "cn", "中" * 13, "中文最多12个汉字"),
+                 ("English mode, a character it lacks", "en", "é",
+                  "The character input does not meet the requirement!"))
+        for name, mode, text, window_words in cases:
             with self.subTest(name):
                 self.find(f"mode-{mode}").click()
                 self.retype("line-1-text", "OK")
@@ -92,6 +95,7 @@ class Editing(PageTest):
                 self.assertEqual(status, 422)
                 problem = json.loads(body)
                 self.assertEqual(problem["line"], 2)
+                self.assertIn(window_words, problem["detail"])
                 self.until(lambda: self.text_of("line-2-message") == problem["detail"], problem["detail"])
                 self.assertEqual(self.text_of("line-1-message"), "")
                 self.assertEqual(field.get_attribute("aria-describedby"), "line-2-message")

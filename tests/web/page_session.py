@@ -3,68 +3,51 @@ test class; every wait is bounded."""
 
 import os
 import re
-import shutil
 import subprocess
 import sys
 import tempfile
 import unittest
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-sys.path.insert(0, os.path.join(HERE, "..", "rotaluxd"))
-sys.path.insert(0, os.path.join(HERE, "..", "support"))
+from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
 
-from selenium import webdriver  # noqa: E402
-from selenium.webdriver.common.by import By  # noqa: E402
-from selenium.webdriver.common.keys import Keys  # noqa: E402
-from selenium.webdriver.support.ui import WebDriverWait  # noqa: E402
-
-from service_under_test import Service  # noqa: E402
+from browser import DESKTOP, Browser
+from page_under_test import PageUnderTest
 
 WAIT_LIMIT = 15
 LED_TYPE = "application/vnd.rotalux.led"
 REFUSED = re.compile(r"status of (\d{3})")
 
 
+class ClassCleanups:
+    """What PageUnderTest ends its service with, for a whole class."""
+
+    def __init__(self, cls):
+        self.addCleanup = cls.addClassCleanup
+
+
 class PageTest(unittest.TestCase):
-    """A class's service (ROTALUXD, CLI from argv) and browser; FANS are its
-    simulated fans."""
+    """A class's service (ROTALUXD, CLI, AXE from argv) and browser; FANS are
+    its simulated fans."""
 
     FANS = ("shop",)
     ROTALUXD = None
     CLI = None
+    AXE = None
 
     @classmethod
     def setUpClass(cls):
-        cls.folder = tempfile.mkdtemp()
-        cls.record = os.path.join(cls.folder, "record")
-        os.mkdir(cls.record)
-        cls.service = Service(cls.ROTALUXD, cls.folder)
-        args = ["--simulated-fan-record", cls.record]
-        for fan in cls.FANS:
-            args += ["--simulated-fan", fan]
-        cls.port = cls.service.start(*args)
-        cls.origin = f"http://127.0.0.1:{cls.port}"
-        options = webdriver.ChromeOptions()
-        for flag in ("--headless=new", "--disable-gpu", "--disable-quic", "--no-first-run",
-                     "--disable-background-networking", "--disable-component-update",
-                     "--disable-sync", f"--user-data-dir={os.path.join(cls.folder, 'browser')}"):
-            options.add_argument(flag)
-        if os.geteuid() == 0:
-            options.add_argument("--no-sandbox")
-        options.set_capability("goog:loggingPrefs", {"browser": "ALL"})
-        try:
-            cls.driver = webdriver.Chrome(options=options)
-        except Exception:
-            cls.service.kill()
-            raise
-        cls.driver.set_script_timeout(WAIT_LIMIT)
-        cls.driver.set_window_size(1280, 800)
-
-    @classmethod
-    def tearDownClass(cls):
-        cls.driver.quit()
-        cls.service.kill()
-        shutil.rmtree(cls.folder, ignore_errors=True)
+        folder = tempfile.TemporaryDirectory()
+        cls.addClassCleanup(folder.cleanup)
+        cls.folder = folder.name
+        cls.page = PageUnderTest(ClassCleanups(cls), cls.ROTALUXD, fans=cls.FANS)
+        cls.service = cls.page.service
+        cls.record = cls.page.record
+        cls.origin = cls.page.origin
+        cls.port = cls.service.port
+        cls.browser = Browser(DESKTOP).__enter__()
+        cls.addClassCleanup(cls.browser.__exit__, None, None, None)
+        cls.driver = cls.browser.driver
 
     def setUp(self):
         self.refusals = set()  # statuses a test provokes, which Chromium logs
@@ -86,8 +69,8 @@ class PageTest(unittest.TestCase):
     def find(self, id_):
         return self.driver.find_element(By.ID, id_)
 
-    def until(self, condition, what=""):
-        return WebDriverWait(self.driver, WAIT_LIMIT).until(lambda _: condition(), what)
+    def until(self, condition, what="the page"):
+        return self.browser.wait_for(lambda _: condition(), what, WAIT_LIMIT)
 
     def text_of(self, id_):
         return self.driver.execute_script("return document.getElementById(arguments[0]).textContent", id_)
@@ -146,5 +129,5 @@ class PageTest(unittest.TestCase):
 
 
 def main():
-    PageTest.ROTALUXD, PageTest.CLI = sys.argv[1], sys.argv[2]
+    PageTest.ROTALUXD, PageTest.CLI, PageTest.AXE = sys.argv[1:4]
     unittest.main(argv=sys.argv[:1])

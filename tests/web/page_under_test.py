@@ -25,16 +25,17 @@ PAIRING_LIMIT = 10
 
 
 class PageUnderTest:
-    """rotaluxd started for `test` on a folder of its own, ended with it."""
+    """rotaluxd started for `test` on a folder of its own, ended with it;
+    `fans` as --simulated-fan takes them ("quiet,silent-after=3")."""
 
-    def __init__(self, test, rotaluxd, *options):
+    def __init__(self, test, rotaluxd, *options, fans=FANS):
         folder = tempfile.TemporaryDirectory()
         test.addCleanup(folder.cleanup)
         self.record = os.path.join(folder.name, "record")
         os.mkdir(self.record)
         self.service = Service(rotaluxd, folder.name)
         test.addCleanup(self.service.kill)
-        fans = [argument for fan in FANS for argument in ("--simulated-fan", fan)]
+        fans = [argument for fan in fans for argument in ("--simulated-fan", fan)]
         self.service.start(*fans, "--simulated-fan-record", self.record, *options)
         self.origin = f"http://127.0.0.1:{self.service.port}"
         self.url = self.origin + "/"
