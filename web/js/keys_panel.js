@@ -1,5 +1,5 @@
 // The symbol keys: the mode's keyboard as the window has it; a key puts its
-// character at the caret of the line last focused, within the mode's limit.
+// character at the caret of the current line, within the mode's limit.
 
 import { KEYBOARDS } from "./keys.js";
 
@@ -40,7 +40,7 @@ export class KeysPanel {
   }
 
   press(character) {
-    const index = this.lines.lastFocused;
+    const index = this.lines.current;
     const input = this.lines.rows[index].text;
     const text = input.value;
     const caret = input.selectionStart ?? text.length;

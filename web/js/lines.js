@@ -7,7 +7,10 @@ export class Lines {
   constructor(list, template, onChange, onPicture) {
     this.table = emptyTable();
     this.rows = [];
-    this.lastFocused = 0;
+    // The line the symbol keys write into, as the window's current line: the
+    // one last clicked, typed or moved in. Tab passing through a line on its
+    // way to the keys does not make it current.
+    this.current = 0;
     for (let index = 0; index < LINE_COUNT; index++) {
       const n = index + 1;
       const row = template.content.firstElementChild.cloneNode(true);
@@ -36,10 +39,15 @@ export class Lines {
         [parts.turn, TURNS]]) {
         for (const value of values) select.append(new Option("", value));
       }
-      parts.text.addEventListener("focus", () => {
-        this.lastFocused = index;
+      const makeCurrent = () => {
+        this.current = index;
+      };
+      parts.text.addEventListener("pointerdown", makeCurrent);
+      parts.text.addEventListener("keydown", (event) => {
+        if (event.key !== "Tab" && event.key !== "Shift") makeCurrent();
       });
       parts.text.addEventListener("input", () => {
+        makeCurrent();
         this.table.lines[index].text = parts.text.value;
         onChange();
       });
@@ -56,6 +64,7 @@ export class Lines {
       });
       parts.clear.addEventListener("click", () => {
         this.setPicture(index, null);
+        makeCurrent();
         parts.text.focus();
         onChange();
       });

@@ -138,9 +138,10 @@ async function loadAll() {
   setStatus("connected");
 }
 
-async function showMain() {
+// `paired`: the pairing view's form had the focus, which goes to line 1
+// rather than being lost with the view.
+async function showMain({ paired = false } = {}) {
   element("pair-view").hidden = true;
-  element("main-view").hidden = false;
   try {
     await loadAll();
     state.fanTarget = element("target").value;
@@ -150,6 +151,9 @@ async function showMain() {
     else if (!(error instanceof Refusal && error.status === 401)) throw error;
   }
   if (!heldToken()) return;
+  // Shown once its fans and tables are in, so that nothing moves as they come.
+  element("main-view").hidden = false;
+  if (paired) element("line-1-text").focus();
   preview.update(toDocument(lines.table));
   state.events = watchEvents(
     (name, data) => {
@@ -164,7 +168,7 @@ async function showMain() {
 }
 
 whenUnauthorized(showPairing);
-setUpPairing(words, showMain);
+setUpPairing(words, () => showMain({ paired: true }));
 
 element("language").addEventListener("click", () => {
   language = language === "en" ? "zh" : "en";
