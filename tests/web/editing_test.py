@@ -149,6 +149,12 @@ class Editing(PageTest):
 
     def test_stored_tables_are_saved_loaded_deleted_and_uploaded(self):
         self.find("line-1-text").send_keys("KEPT")
+        # Without a name the page says one is needed, and asks nothing of the service.
+        self.find("stored-save").click()
+        self.until(lambda: self.text_of("stored-message")
+                   == "Type a name under Table name to save the lines as a table.")
+        self.assertEqual(self.driver.switch_to.active_element.get_attribute("id"), "stored-name")
+        self.assertEqual(json.loads(self.api("GET", "/api/v1/tables")[2])["tables"], [])
         self.find("stored-name").send_keys("kept")
         self.find("stored-save").click()
         self.until(lambda: self.text_of("stored-message") == "Saved “kept”.")

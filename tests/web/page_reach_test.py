@@ -48,6 +48,15 @@ WATCH_SHIFTS = """
     }).observe({type: "layout-shift", buffered: true});
 """
 
+# Where the preview and the focused field are on the screen, and its height.
+IN_SIGHT = """
+    const box = element => {
+        const rect = element.getBoundingClientRect();
+        return {top: rect.top, bottom: rect.bottom};
+    };
+    return [box(document.getElementById("preview")), box(document.activeElement), innerHeight];
+"""
+
 
 def text_of(driver, id_):
     return driver.execute_script("return document.getElementById(arguments[0]).textContent", id_)
@@ -218,6 +227,18 @@ class PageReachTest(unittest.TestCase):
                 wide = driver.execute_script(
                     "return [document.documentElement.scrollWidth, innerWidth]")
                 self.assertLessEqual(wide[0], wide[1], f"at {width} px wide")
+
+            # On a phone the last line, typed into, is in sight below the preview.
+            browser.resize(PHONE)
+            driver.find_element("id", "line-8-text").click()
+            driver.find_element("id", "line-8-text").send_keys("LAST")
+            browser.wait_for(lambda d: text_of(d, "preview-state") == "Preview up to date",
+                             "the preview of line 8")
+            preview, field, height = driver.execute_script(IN_SIGHT)
+            self.assertGreaterEqual(preview["top"], 0)
+            self.assertGreaterEqual(field["top"], preview["bottom"], "the field under the preview")
+            # Within a pixel: the browser scrolls a field in by fractions.
+            self.assertLessEqual(field["bottom"], height + 1)
             self.assertEqual(self.unprovoked_console(browser), [])
 
 if __name__ == "__main__":

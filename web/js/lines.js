@@ -24,6 +24,9 @@ export class Lines {
         turn: find("turn"),
         picture: find("picture-file"),
         pictureCaption: row.querySelector(".picture-label .caption"),
+        openCaption: find("open-caption"),
+        closeCaption: find("close-caption"),
+        turnCaption: find("turn-caption"),
         clear: find("clear-picture"),
         message: find("message"),
       };
@@ -129,6 +132,9 @@ export class Lines {
       parts.turn.setAttribute("aria-label", words.lineTurn(n));
       parts.picture.setAttribute("aria-label", words.linePicture(n));
       parts.pictureCaption.textContent = words.pictureCaption;
+      parts.openCaption.textContent = words.openCaption;
+      parts.closeCaption.textContent = words.closeCaption;
+      parts.turnCaption.textContent = words.turnCaption;
       parts.clear.textContent = words.clearCaption;
       parts.clear.setAttribute("aria-label", words.lineClearPicture(n));
       for (const [select, items] of [[parts.open, words.open], [parts.close, words.close],

@@ -55,6 +55,11 @@ export class Stored {
 
   async save() {
     const name = this.name.value.trim();
+    if (!name) {
+      this.say(this.words().storedNameNeeded);
+      this.name.focus();
+      return;
+    }
     try {
       const { body } = await callJson("PUT", tablePath(name), { json: this.currentDocument() });
       this.onProblem(null);
