@@ -178,6 +178,35 @@ class Editing(PageTest):
         status, _, body = self.api("GET", "/api/v1/tables/uploaded", headers={"Accept": LED_TYPE})
         self.assertEqual((status, body), (200, read(led)))
 
+        # The same file again keeps the table stored under its name.
+        self.refusals = {400, 412}
+        self.find("stored-upload").send_keys(led)
+        self.until(lambda: self.text_of("stored-message").startswith(
+            "A table “uploaded” is stored already"), "the upload refused")
+
+        # Another client's change since the page loaded or saved a table is
+        # not overwritten unasked, nor a table the page never saw.
+        dialog = self.find("stored-conflict")
+        theirs = json.dumps({"format": "rotalux-table/1", "lines": [{"text": "THEIRS"}]}).encode()
+        for name, choice, kept in (("kept", "stored-conflict-overwrite", "MINE"),
+                                   ("made-elsewhere", "stored-conflict-reload", "THEIRS")):
+            with self.subTest(name):
+                self.retype("line-1-text", "MINE")
+                self.retype("stored-name", name)
+                if name == "kept":
+                    self.find("stored-save").click()
+                    self.until(lambda: self.text_of("stored-message") == "Saved “kept”.")
+                self.assertIn(self.api("PUT", f"/api/v1/tables/{name}", theirs,
+                                       {"Content-Type": "application/json"})[0], (200, 201))
+                self.find("stored-save").click()
+                self.until(dialog.is_displayed, "the stored table's conflict")
+                self.assertIn(f"“{name}”", self.text_of("stored-conflict-text"))
+                self.find(choice).click()
+                self.until(lambda: not dialog.is_displayed())
+                self.until(lambda: json.loads(self.api("GET", f"/api/v1/tables/{name}")[2])
+                           ["lines"][0]["text"] == kept, f"{name} holds {kept}")
+                self.until(lambda: self.find("line-1-text").get_attribute("value") == kept)
+
         self.driver.find_element("css selector", "#stored option[value=kept]").click()
         self.find("stored-delete").click()
         self.until(lambda: self.text_of("stored-message") == "Deleted “kept”.")

@@ -11,6 +11,19 @@ function tablePath(name) {
 export class Stored {
   constructor({ words, currentDocument, onLoad, onProblem, onWarnings }) {
     Object.assign(this, { words, currentDocument, onLoad, onProblem, onWarnings });
+    // The ETag of each table as this page last loaded or saved it: a save
+    // goes ahead only on that version, or on no table at all.
+    this.tags = new Map();
+    this.conflict = document.getElementById("stored-conflict");
+    this.conflicted = null;
+    document.getElementById("stored-conflict-reload").addEventListener("click", () => {
+      this.conflict.close();
+      this.load(this.conflicted);
+    });
+    document.getElementById("stored-conflict-overwrite").addEventListener("click", () => {
+      this.conflict.close();
+      this.save({ overwrite: true });
+    });
     this.select = document.getElementById("stored");
     this.name = document.getElementById("stored-name");
     this.message = document.getElementById("stored-message");
@@ -53,20 +66,34 @@ export class Stored {
     if (this.names.includes(chosen)) this.select.value = chosen;
   }
 
-  async save() {
+  async save({ overwrite = false } = {}) {
     const name = this.name.value.trim();
     if (!name) {
       this.say(this.words().storedNameNeeded);
       this.name.focus();
       return;
     }
+    const headers = {};
+    if (!overwrite) {
+      if (this.tags.has(name)) headers["If-Match"] = this.tags.get(name);
+      else headers["If-None-Match"] = "*";
+    }
     try {
-      const { body } = await callJson("PUT", tablePath(name), { json: this.currentDocument() });
+      const { body, etag } = await callJson("PUT", tablePath(name),
+        { json: this.currentDocument(), headers });
+      this.tags.set(body.name, etag);
       this.onProblem(null);
       this.onWarnings(body.warnings || []);
       await this.list(body.name);
       this.say(this.words().saved(body.name));
     } catch (error) {
+      if (error instanceof Refusal && error.status === 412) {
+        this.conflicted = name;
+        this.say("");
+        document.getElementById("stored-conflict-text").textContent = this.words().storedConflict(name);
+        this.conflict.showModal();
+        return;
+      }
       if (error instanceof Refusal && Number.isInteger(error.problem.line)) this.onProblem(error.problem);
       this.refused(error);
     }
@@ -75,7 +102,8 @@ export class Stored {
   async load(name) {
     if (!name) return;
     try {
-      const { body } = await callJson("GET", tablePath(name));
+      const { body, etag } = await callJson("GET", tablePath(name));
+      this.tags.set(name, etag);
       this.onLoad(body);
       this.name.value = name;
       this.say(this.words().loaded(name));
@@ -89,6 +117,7 @@ export class Stored {
     if (!name) return;
     try {
       await call("DELETE", tablePath(name));
+      this.tags.delete(name);
       await this.list();
       this.say(this.words().deleted(name));
     } catch (error) {
@@ -116,15 +145,17 @@ export class Stored {
     }
   }
 
-  // Stored under the file's name without .led, then loaded.
+  // Stored under the file's name without .led, then loaded; a table of that
+  // name already stored is kept, and said so.
   async upload(file) {
     const name = file.name.replace(/\.led$/i, "");
     try {
-      await call("PUT", tablePath(name), { body: file, type: LED_TYPE });
+      await call("PUT", tablePath(name), { body: file, type: LED_TYPE, headers: { "If-None-Match": "*" } });
       await this.list(name);
       await this.load(name);
     } catch (error) {
-      this.refused(error);
+      if (error instanceof Refusal && error.status === 412) this.say(this.words().storedExists(name));
+      else this.refused(error);
     }
   }
 }
