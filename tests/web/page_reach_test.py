@@ -1,6 +1,7 @@
 #!/usr/bin/python3
 """The page for every phone and person: axe-core finds nothing serious on any
-view, at a phone's and a desktop's size, light and dark; the keyboard alone
+view, at a phone's and a desktop's size, light and dark; a Chinese browser
+gets the Chinese page, and the switch holds; the keyboard alone
 goes from pairing to a sent table with the focus always visible; nothing is
 wider than a phone's screen; and the preview loading moves nothing.
 
@@ -205,6 +206,38 @@ class PageReachTest(unittest.TestCase):
         self.assertEqual(status, 200)
         line = json.loads(body)["lines"][0]
         self.assertEqual((line["open"], line["text"][:4]), ("right-to-left", "KEYS"))
+
+    def test_a_chinese_browser_gets_the_chinese_page_until_switched(self):
+        with Browser(PHONE) as browser:
+            driver = browser.driver
+            agent = driver.execute_script("return navigator.userAgent")
+            driver.execute_cdp_cmd("Emulation.setUserAgentOverride",
+                                   {"userAgent": agent, "acceptLanguage": "zh-CN,zh"})
+            self.page.open(browser)
+            browser.wait_for(lambda d: d.find_element("id", "pair-code").is_displayed(),
+                             "the pairing view")
+            self.assertEqual(driver.execute_script("return document.documentElement.lang"),
+                             "zh-CN")
+            self.assertEqual(text_of(driver, "pair-heading"), "配对此设备")
+            self.page.pair(browser)
+            line = driver.find_element("id", "line-1-text")
+            self.assertEqual(line.accessible_name, "第 1 行")
+            self.assertEqual(driver.find_element("id", "line-1-turn").accessible_name,
+                             "第 1 行旋转方式")
+            findings = axe(driver, AXE)
+            self.assertEqual(findings, [], describe(findings))
+
+            switch = driver.find_element("id", "language")
+            self.assertEqual((switch.text, switch.get_attribute("lang")), ("English", "en"))
+            switch.click()
+            browser.wait_for(lambda d: d.find_element("id", "line-1-text").accessible_name
+                             == "Line 1", "the English page")
+            driver.refresh()
+            browser.wait_for(lambda d: d.find_element("id", "main-view").is_displayed(),
+                             "the main view again")
+            self.assertEqual(driver.execute_script("return document.documentElement.lang"), "en")
+            self.assertEqual(driver.find_element("id", "language").text, "中文")
+            self.assertEqual(self.unprovoked_console(browser), [])
 
     def test_nothing_is_wider_than_the_screen_and_the_preview_moves_nothing(self):
         # A desktop's screen, where the preview is in view from the start.
