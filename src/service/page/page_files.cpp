@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "fan/payload_digest.h"
+#include "service/api/entity_tags.h"
 
 namespace rotalux {
 
@@ -30,7 +31,7 @@ bool PlainName(const std::string& name) {
 
 std::string Tag(const std::string& body) {
   const auto* bytes = reinterpret_cast<const std::uint8_t*>(body.data());
-  return "\"" + Sha256Hex(std::span<const std::uint8_t>(bytes, body.size())) + "\"";
+  return EntityTag(Sha256Hex(std::span<const std::uint8_t>(bytes, body.size())));
 }
 
 }  // namespace
